@@ -1,0 +1,102 @@
+#include "error.hpp"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace velta {
+namespace {
+
+constexpr const char* variant_name(DctErrorKind kind) {
+    switch (kind) {
+        case DctErrorKind::OutOfMemory: return "OutOfMemory";
+        case DctErrorKind::CantCreateUnderlyingFft: return "CantCreateUnderlyingFft";
+        case DctErrorKind::InvalidSizeMultiplier: return "InvalidSizeMultiplier";
+        case DctErrorKind::SizeOverflow: return "SizeOverflow";
+        case DctErrorKind::FftError: return "FftError";
+        case DctErrorKind::ZeroSizedDct: return "ZeroSizedDct";
+        case DctErrorKind::ScratchBufferIsTooSmall: return "ScratchBufferIsTooSmall";
+        case DctErrorKind::InvalidScratchSize: return "InvalidScratchSize";
+        case DctErrorKind::OutOfPlaceSizeDoesntMatch: return "OutOfPlaceSizeDoesntMatch";
+        case DctErrorKind::MinimumPoints: return "MinimumPoints";
+        case DctErrorKind::OnlyEvenTransform: return "OnlyEvenTransform";
+    }
+    return "";
+}
+
+// Double-quoted, with backslash escapes for quotes, backslashes and control characters.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    char escaped[16];
+                    std::snprintf(escaped, sizeof escaped, "\\u{%x}", c);
+                    out += escaped;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string num(std::size_t value) { return std::to_string(value); }
+
+}  // namespace
+
+std::string DctError::message() const {
+    switch (kind_) {
+        case DctErrorKind::OutOfMemory: return "Cannot allocate " + num(first_) + " bytes to vector";
+        case DctErrorKind::CantCreateUnderlyingFft: return text_;
+        case DctErrorKind::InvalidSizeMultiplier:
+            return "Size " + num(first_) + " is assumed to be multiplier of " + num(second_) +
+                   " to execute many DFT, but it wasn't";
+        case DctErrorKind::SizeOverflow:
+            return "Transform size calculation overflowed for " + num(first_) + " and " + num(second_);
+        case DctErrorKind::FftError: return "Underlying fft error " + text_;
+        case DctErrorKind::ZeroSizedDct: return "Zero sized DCT is not allowed";
+        case DctErrorKind::ScratchBufferIsTooSmall:
+        case DctErrorKind::InvalidScratchSize:
+            return "Scratch is expected to be at least " + num(first_) + " bytes, but was " + num(second_);
+        case DctErrorKind::OutOfPlaceSizeDoesntMatch:
+            return "Input and output sizes doesn't match " + num(first_) + " vs " + num(second_);
+        case DctErrorKind::MinimumPoints: return text_ + " requires at least " + num(first_) + " points";
+        case DctErrorKind::OnlyEvenTransform:
+            return "Transform function must have even length, but received " + num(first_);
+    }
+    return {};
+}
+
+std::string DctError::diagnostic(bool multiline) const {
+    std::vector<std::string> fields;
+    switch (kind_) {
+        case DctErrorKind::ZeroSizedDct: break;
+        case DctErrorKind::OutOfMemory:
+        case DctErrorKind::OnlyEvenTransform: fields = {num(first_)}; break;
+        case DctErrorKind::CantCreateUnderlyingFft:
+        case DctErrorKind::FftError: fields = {quoted(text_)}; break;
+        case DctErrorKind::MinimumPoints: fields = {num(first_), quoted(text_)}; break;
+        default: fields = {num(first_), num(second_)};
+    }
+    std::string out = variant_name(kind_);
+    if (fields.empty()) return out;
+    if (multiline) {
+        out += "(\n";
+        for (const auto& field : fields) out += "    " + field + ",\n";
+        return out + ")";
+    }
+    out += "(";
+    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? ", " : "") + fields[i];
+    return out + ")";
+}
+
+void assertion_failed(std::string text) { throw AssertionFailure(std::move(text)); }
+
+}  // namespace velta

@@ -1,0 +1,55 @@
+// The interface every one-dimensional transform implements, and its handle.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "error.hpp"
+
+namespace velta {
+
+// Every operation transforms each block of length() consecutive elements in
+// turn; a buffer of k blocks (k >= 0) is one call.
+template <class T>
+class DctExecutor {
+public:
+    virtual ~DctExecutor() = default;
+
+    // In place, allocating a zero-filled scratch for the call.
+    virtual Status execute(std::span<T> data) const = 0;
+    // In place with caller scratch of at least scratch_length() elements.
+    virtual Status execute_with_scratch(std::span<T> data, std::span<T> scratch) const = 0;
+    // From input into output (equal lengths), allocating scratch; input is never written.
+    virtual Status execute_out_of_place(std::span<const T> input, std::span<T> output) const = 0;
+    virtual Status execute_out_of_place_with_scratch(std::span<const T> input, std::span<T> output,
+                                                     std::span<T> scratch) const = 0;
+    virtual std::size_t length() const = 0;
+    virtual std::size_t scratch_length() const = 0;
+};
+
+// Shared ownership of an immutable executor; copies share it, with an atomic count.
+template <class T>
+using ExecutorHandle = std::shared_ptr<const DctExecutor<T>>;
+
+enum class TransformType : std::uint8_t {
+    Dct1,
+    Dst1,
+    Dct2,
+    Dct3,
+    Dct4,
+    Dst2,
+    Dst3,
+    Dst4,
+    Dct5,
+    Dst5,
+    Dct6,
+    Dst6,
+    Dct7,
+    Dst7,
+    Dct8,
+    Dst8,
+};
+
+}  // namespace velta

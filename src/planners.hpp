@@ -1,0 +1,22 @@
+// Planners: choose and build the executor of one transform kind and length.
+#pragma once
+
+#include <cstddef>
+
+#include "executor.hpp"
+#include "scaling.hpp"
+
+namespace velta {
+
+template <class T>
+Result<ExecutorHandle<T>> plan_dct2(std::size_t n);
+
+template <class T>
+Result<ExecutorHandle<T>> plan_dst2(std::size_t n);
+
+// The one entry for a kind, a length and a scaling: the kind's planner, then
+// the scaling wrapper. Planning errors pass out unchanged.
+template <class T>
+Result<ExecutorHandle<T>> plan_transform(TransformType kind, std::size_t n, Scaling scaling);
+
+}  // namespace velta
