@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "reference.hpp"
+#include "scaling.hpp"
+#include "test_executors.hpp"
+#include "two_dims.hpp"
+
+namespace {
+
+using velta::DctError;
+using velta::ExecutorHandle;
+using velta::Scaling;
+using velta::TransformType;
+using velta::TwoDims;
+using velta::reference::Real;
+namespace ref = velta::reference;
+using namespace velta::testing;
+
+template <class T>
+using Probe = ProbeExecutor<T>;
+
+template <class T>
+ExecutorHandle<T> probe(std::size_t n, std::size_t scratch = 0, T offset = 0,
+                        std::size_t fail_at = Probe<T>::never) {
+    return std::make_shared<const Probe<T>>(n, scratch, offset, fail_at);
+}
+
+template <class T>
+ExecutorHandle<T> planned(TransformType kind, std::size_t n, Scaling scaling) {
+    return *velta::wrap_scaling<T>(reference_executor<T>(kind, n), kind, scaling);
+}
+
+// One 1-D transform in long double as the row or the column stage of the reference.
+struct Stage {
+    TransformType kind;
+    Scaling scaling;
+
+    std::vector<Real> operator()(const std::vector<Real>& x) const {
+        const std::span<const Real> view(x);
+        if (scaling == Scaling::Ortho) return ref::orthonormal(kind, view);
+        auto out = ref::unscaled(kind, view);
+        if (scaling == Scaling::Scale)
+            for (Real& value : out) value *= std::sqrt(Real(2) / static_cast<Real>(x.size()));
+        return out;
+    }
+};
+
+// out[u*H + v] = sum_j column(v, j) * sum_x row(u, x) * image[j*W + x]: the
+// spectrum left transposed, W rows of H.
+template <class T>
+std::vector<Real> reference_2d(const std::vector<T>& image, std::size_t w, std::size_t h, Stage row, Stage column) {
+    std::vector<std::vector<Real>> rows;
+    for (std::size_t j = 0; j < h; ++j) rows.push_back(row(std::vector<Real>(image.begin() + j * w, image.begin() + (j + 1) * w)));
+    std::vector<Real> out(w * h);
+    for (std::size_t u = 0; u < w; ++u) {
+        std::vector<Real> line(h);
+        for (std::size_t j = 0; j < h; ++j) line[j] = rows[j][u];
+        const auto transformed = column(line);
+        for (std::size_t v = 0; v < h; ++v) out[u * h + v] = transformed[v];
+    }
+    return out;
+}
+
+template <class T>
+class TwoDimsTest : public ::testing::Test {};
+using Precisions = ::testing::Types<float, double>;
+TYPED_TEST_SUITE(TwoDimsTest, Precisions);
+
+TYPED_TEST(TwoDimsTest, MatchesDirectReferenceInTransposedLayout) {
+    using T = TypeParam;
+    struct Case {
+        std::size_t w, h;
+        Stage row, column;
+    };
+    const Case cases[] = {
+        {5, 3, {TransformType::Dct2, Scaling::None}, {TransformType::Dst3, Scaling::Ortho}},
+        {4, 6, {TransformType::Dct1, Scaling::Ortho}, {TransformType::Dst7, Scaling::Scale}},
+        {1, 4, {TransformType::Dct6, Scaling::Ortho}, {TransformType::Dct4, Scaling::None}},
+        {7, 1, {TransformType::Dst8, Scaling::Scale}, {TransformType::Dct3, Scaling::Ortho}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << kind_name(c.row.kind) << " " << c.w << " x " << kind_name(c.column.kind)
+                                        << " " << c.h);
+        auto made = TwoDims<T>::create(planned<T>(c.row.kind, c.w, c.row.scaling),
+                                       planned<T>(c.column.kind, c.h, c.column.scaling));
+        ASSERT_TRUE(made) << made.error().diagnostic();
+        const auto& two_dims = *made;
+        EXPECT_EQ(two_dims->width(), c.w);
+        EXPECT_EQ(two_dims->height(), c.h);
+        const auto image = signal<T>(c.w * c.h, 4);
+        auto data = image;
+        ASSERT_TRUE(two_dims->execute(data));
+        EXPECT_LE(ref::relative_rms_error(std::span<const T>(data), reference_2d(image, c.w, c.h, c.row, c.column)),
+                  4 * tolerance<T>());
+    }
+}
+
+// Several images in one call give bit for bit the results of separate calls,
+// also with a scratch that starts out dirty.
+TYPED_TEST(TwoDimsTest, BatchOfImagesEqualsSeparateCalls) {
+    using T = TypeParam;
+    constexpr std::size_t w = 4, h = 3, images = 3;
+    const auto two_dims = *TwoDims<T>::create(planned<T>(TransformType::Dst3, w, Scaling::Ortho),
+                                              planned<T>(TransformType::Dct1, h, Scaling::Ortho));
+    const auto input = signal<T>(images * w * h, 5);
+    std::vector<T> separate;
+    for (std::size_t i = 0; i < images; ++i) {
+        std::vector<T> one(input.begin() + i * w * h, input.begin() + (i + 1) * w * h);
+        ASSERT_TRUE(two_dims->execute(one));
+        separate.insert(separate.end(), one.begin(), one.end());
+    }
+    auto batch = input;
+    std::vector<T> scratch(two_dims->scratch_length() + 2, T(123));
+    ASSERT_TRUE(two_dims->execute_with_scratch(batch, scratch));
+    EXPECT_EQ(batch, separate);
+}
+
+TEST(TwoDims, LeavesResultTransposed) {
+    const auto two_dims = *TwoDims<double>::create(probe<double>(3), probe<double>(2));
+    std::vector<double> data{0, 1, 2, 3, 4, 5};
+    ASSERT_TRUE(two_dims->execute(data));
+    EXPECT_EQ(data, (std::vector<double>{0, 3, 1, 4, 2, 5}));
+}
+
+TEST(TwoDims, ConstructionErrorsInOrder) {
+    constexpr std::size_t u32_max = std::numeric_limits<std::uint32_t>::max();
+    struct Case {
+        std::size_t w, h, sw, sh;
+        DctError error;
+    };
+    const Case cases[] = {
+        {0, 4, 0, 0, DctError::zero_sized_dct()},
+        {4, 0, 0, 0, DctError::zero_sized_dct()},
+        {0, u32_max, 0, 0, DctError::zero_sized_dct()},  // zero before overflow
+        {65536, 65536, 0, 0, DctError::size_overflow(65536, 65536)},
+        {65536, 65537, 0, 0, DctError::size_overflow(65536, 65537)},
+        // A product that overflows even 64 bits is still reported with W and H.
+        {std::size_t{1} << 40, std::size_t{1} << 40, 0, 0,
+         DctError::size_overflow(std::size_t{1} << 40, std::size_t{1} << 40)},
+        {2, 2, u32_max - 3, 0, DctError::size_overflow(4, u32_max - 3)},
+        {2, 2, 1, u32_max - 3, DctError::size_overflow(4, u32_max - 3)},
+        {2, 2, std::numeric_limits<std::size_t>::max(), 0,
+         DctError::size_overflow(4, std::numeric_limits<std::size_t>::max())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error.diagnostic());
+        auto rows = probe<float>(c.w, c.sw);
+        auto columns = probe<float>(c.h, c.sh);
+        const std::weak_ptr<const velta::DctExecutor<float>> watch_rows = rows, watch_columns = columns;
+        const auto made = TwoDims<float>::create(std::move(rows), std::move(columns));
+        ASSERT_FALSE(made);
+        EXPECT_EQ(made.error(), c.error);
+        EXPECT_TRUE(watch_rows.expired() && watch_columns.expired()) << "both handles released";
+    }
+    // The largest image with its scratch that still fits 32 bits.
+    const auto fits = TwoDims<float>::create(probe<float>(2), probe<float>(2, u32_max - 4));
+    ASSERT_TRUE(fits);
+    EXPECT_EQ((*fits)->scratch_length(), u32_max);
+}
+
+TEST(TwoDims, ScratchLength) {
+    EXPECT_EQ((*TwoDims<double>::create(probe<double>(8), probe<double>(16)))->scratch_length(), 128u);
+    EXPECT_EQ((*TwoDims<double>::create(probe<double>(8, 3), probe<double>(16, 5)))->scratch_length(), 133u);
+    EXPECT_EQ((*TwoDims<double>::create(probe<double>(8, 7), probe<double>(16, 5)))->scratch_length(), 135u);
+}
+
+TEST(TwoDims, RunChecksAndInnerScratch) {
+    constexpr std::size_t w = 3, h = 2, sw = 4, sh = 2;
+    auto rows = std::make_shared<const Probe<double>>(w, sw, 1.0);
+    auto columns = std::make_shared<const Probe<double>>(h, sh, 10.0);
+    const auto two_dims = *TwoDims<double>::create(rows, columns);
+    const std::size_t required = w * h + sw;
+    ASSERT_EQ(two_dims->scratch_length(), required);
+
+    std::vector<double> odd = signal<double>(w * h + 1), short_scratch(required - 1), scratch(required), empty;
+    EXPECT_EQ(two_dims->execute_with_scratch(odd, short_scratch).error(),
+              DctError::invalid_size_multiplier(w * h + 1, w * h));  // the multiple before the scratch
+    EXPECT_EQ(two_dims->execute(odd).error(), DctError::invalid_size_multiplier(w * h + 1, w * h));
+    EXPECT_EQ(two_dims->execute_with_scratch(empty, short_scratch).error(),
+              DctError::invalid_scratch_size(required, required - 1));
+    EXPECT_TRUE(two_dims->execute_with_scratch(empty, scratch));
+    EXPECT_EQ(odd, signal<double>(w * h + 1));
+    EXPECT_TRUE(rows->visits.empty() && columns->visits.empty());
+
+    // Two images: each inner pass is one batch over the image, with its own scratch length.
+    std::vector<double> data{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    ASSERT_TRUE(two_dims->execute_with_scratch(data, scratch));
+    EXPECT_EQ(data, (std::vector<double>{11, 14, 12, 15, 13, 16, 17, 20, 18, 21, 19, 22}));
+    ASSERT_EQ(rows->visits.size(), 2 * h);
+    ASSERT_EQ(columns->visits.size(), 2 * w);
+    for (const auto& visit : rows->visits) EXPECT_GE(visit.scratch_size, sw);
+    for (const auto& visit : columns->visits) EXPECT_GE(visit.scratch_size, sh);
+}
+
+// An inner error ends the call unchanged: images before it keep their results,
+// later images are untouched.
+TEST(TwoDims, InnerErrorsPassUnchanged) {
+    constexpr std::size_t w = 2, h = 2;
+    const auto original = signal<double>(3 * w * h);
+    {
+        // The row pass fails on the first row of the second image.
+        const auto two_dims = *TwoDims<double>::create(probe<double>(w, 0, 0, h), probe<double>(h));
+        auto data = original;
+        EXPECT_EQ(two_dims->execute(data).error(), DctError::fft_error("probe"));
+        EXPECT_EQ(std::vector<double>(data.begin(), data.begin() + 4),
+                  (std::vector<double>{original[0], original[2], original[1], original[3]}));
+        EXPECT_EQ(std::vector<double>(data.begin() + 4, data.end()),
+                  std::vector<double>(original.begin() + 4, original.end()));
+    }
+    {
+        // The column pass fails at once: the image holds the transposed rows.
+        const auto two_dims = *TwoDims<double>::create(probe<double>(w), probe<double>(h, 0, 0, 0));
+        auto data = original;
+        EXPECT_EQ(two_dims->execute(data).error(), DctError::fft_error("probe"));
+        EXPECT_EQ(std::vector<double>(data.begin(), data.begin() + 4),
+                  (std::vector<double>{original[0], original[2], original[1], original[3]}));
+        EXPECT_EQ(std::vector<double>(data.begin() + 4, data.end()),
+                  std::vector<double>(original.begin() + 4, original.end()));
+    }
+}
+
+}  // namespace
