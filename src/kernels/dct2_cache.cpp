@@ -1,0 +1,29 @@
+#include "kernels/dct2_cache.hpp"
+
+#include "kernels/dct2_odd.hpp"
+
+namespace velta {
+
+template <class T>
+Result<ExecutorHandle<T>> cached_dct2_kernel(std::size_t n) {
+    switch (n) {
+        case 3: return cached_kernel<Dct2Kernel3<T>>();
+        case 5: return cached_kernel<Dct2Kernel5<T>>();
+        case 7: return cached_kernel<Dct2Kernel7<T>>();
+        case 9: return cached_kernel<Dct2Kernel9<T>>();
+        case 11: return cached_kernel<Dct2Kernel11<T>>();
+        case 13: return cached_kernel<Dct2Kernel13<T>>();
+        case 17: return cached_kernel<Dct2Kernel17<T>>();
+        case 19: return cached_kernel<Dct2Kernel19<T>>();
+        case 23: return cached_kernel<Dct2Kernel23<T>>();
+        case 29: return cached_kernel<Dct2Kernel29<T>>();
+        case 31: return cached_kernel<Dct2Kernel31<T>>();
+        case 37: return cached_kernel<Dct2Kernel37<T>>();
+        default: return cached_dct2_factored_kernel<T>(n);
+    }
+}
+
+template Result<ExecutorHandle<float>> cached_dct2_kernel<float>(std::size_t);
+template Result<ExecutorHandle<double>> cached_dct2_kernel<double>(std::size_t);
+
+}  // namespace velta

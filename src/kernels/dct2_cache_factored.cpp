@@ -1,0 +1,23 @@
+// Lookup of the cached DCT-II kernels built from factorisations of their length.
+#include "kernels/dct2_cache.hpp"
+#include "kernels/dct2_odd_square.hpp"
+#include "kernels/dct2_radix3.hpp"
+
+namespace velta {
+
+template <class T>
+Result<ExecutorHandle<T>> cached_dct2_factored_kernel(std::size_t n) {
+    switch (n) {
+        case 25: return cached_kernel<Dct2Kernel25<T>>();
+        case 27: return cached_kernel<Dct2Kernel27<T>>();
+        case 49: return cached_kernel<Dct2Kernel49<T>>();
+        case 81: return cached_kernel<Dct2Kernel81<T>>();
+        case 243: return cached_kernel<Dct2Kernel243<T>>();
+        default: return ExecutorHandle<T>();
+    }
+}
+
+template Result<ExecutorHandle<float>> cached_dct2_factored_kernel<float>(std::size_t);
+template Result<ExecutorHandle<double>> cached_dct2_factored_kernel<double>(std::size_t);
+
+}  // namespace velta

@@ -1,0 +1,33 @@
+// Constants shared by several DCT-II kernels.
+#pragma once
+
+#include <type_traits>
+
+#include "trigonometry.hpp"
+
+namespace velta {
+
+// sqrt(1/2), correctly rounded.
+template <class T>
+constexpr T sqrt_half() {
+    if constexpr (std::is_same_v<T, double>) {
+        return 0.7071067811865476;
+    } else {
+        return 0.70710677f;
+    }
+}
+
+// sin(pi/3) = cos(pi/6) as the kernels that hold it store it. Double: the cosine
+// of sincospi at the double nearest -1/6, 0.8660254037844387, one unit in the
+// last place above the correctly rounded sqrt(3)/2; the kernels' outputs are
+// defined with it. Single: the correctly rounded sqrt(3)/2.
+template <class T>
+T held_sin_pi_over_3() {
+    if constexpr (std::is_same_v<T, double>) {
+        return sincospi(-1.0 / 6.0).cos;
+    } else {
+        return 0.8660253882408142f;
+    }
+}
+
+}  // namespace velta

@@ -1,0 +1,67 @@
+// DCT-II kernels of odd prime length (and 9) by folded direct evaluation.
+#pragma once
+
+#include <cstddef>
+
+#include "kernels/dct2_constants.hpp"
+#include "kernels/fixed_kernel.hpp"
+#include "kernels/odd_dct2_network.hpp"
+
+namespace velta {
+
+// Holds s = sin(pi/3) (see held_sin_pi_over_3).
+template <class T>
+class Dct2Kernel3 final : public FixedKernel<Dct2Kernel3<T>, T, 3> {
+public:
+    Dct2Kernel3() : s_(held_sin_pi_over_3<T>()) {}
+    void transform(const T* in, T* out) const { dct2_3(in, out, s_); }
+
+private:
+    T s_;
+};
+
+// Stateless: every constant is in the code.
+template <class T, std::size_t N>
+class FoldedDct2Kernel final : public FixedKernel<FoldedDct2Kernel<T, N>, T, N> {
+public:
+    void transform(const T* in, T* out) const { folded_dct2<T, N>(in, out); }
+};
+
+template <class T> using Dct2Kernel5 = FoldedDct2Kernel<T, 5>;
+template <class T> using Dct2Kernel7 = FoldedDct2Kernel<T, 7>;
+template <class T> using Dct2Kernel9 = FoldedDct2Kernel<T, 9>;
+template <class T> using Dct2Kernel11 = FoldedDct2Kernel<T, 11>;
+template <class T> using Dct2Kernel13 = FoldedDct2Kernel<T, 13>;
+template <class T> using Dct2Kernel17 = FoldedDct2Kernel<T, 17>;
+template <class T> using Dct2Kernel19 = FoldedDct2Kernel<T, 19>;
+template <class T> using Dct2Kernel23 = FoldedDct2Kernel<T, 23>;
+template <class T> using Dct2Kernel29 = FoldedDct2Kernel<T, 29>;
+template <class T> using Dct2Kernel31 = FoldedDct2Kernel<T, 31>;
+template <class T> using Dct2Kernel37 = FoldedDct2Kernel<T, 37>;
+
+extern template class Dct2Kernel3<float>;
+extern template class Dct2Kernel3<double>;
+extern template class FoldedDct2Kernel<float, 5>;
+extern template class FoldedDct2Kernel<double, 5>;
+extern template class FoldedDct2Kernel<float, 7>;
+extern template class FoldedDct2Kernel<double, 7>;
+extern template class FoldedDct2Kernel<float, 9>;
+extern template class FoldedDct2Kernel<double, 9>;
+extern template class FoldedDct2Kernel<float, 11>;
+extern template class FoldedDct2Kernel<double, 11>;
+extern template class FoldedDct2Kernel<float, 13>;
+extern template class FoldedDct2Kernel<double, 13>;
+extern template class FoldedDct2Kernel<float, 17>;
+extern template class FoldedDct2Kernel<double, 17>;
+extern template class FoldedDct2Kernel<float, 19>;
+extern template class FoldedDct2Kernel<double, 19>;
+extern template class FoldedDct2Kernel<float, 23>;
+extern template class FoldedDct2Kernel<double, 23>;
+extern template class FoldedDct2Kernel<float, 29>;
+extern template class FoldedDct2Kernel<double, 29>;
+extern template class FoldedDct2Kernel<float, 31>;
+extern template class FoldedDct2Kernel<double, 31>;
+extern template class FoldedDct2Kernel<float, 37>;
+extern template class FoldedDct2Kernel<double, 37>;
+
+}  // namespace velta
