@@ -1,0 +1,89 @@
+#include "dst_radix3.hpp"
+
+#include "type2/twiddle.hpp"
+#include "util.hpp"
+
+namespace velta {
+namespace {
+
+// (cos, sin) of pi (2k+1) / (2N), N = 3M, from the fraction -6(2k+1) / (36M),
+// numerator and denominator exact in double.
+template <class T>
+Complex<T> twiddle(std::size_t k, std::size_t m) {
+    const double numerator = -2.0 * (3.0 * static_cast<double>(2 * k + 1));
+    const double denominator = 36.0 * static_cast<double>(m);
+    const SinCos<T> sc = sincospi_of<T>(numerator / denominator);
+    return {sc.cos, -sc.sin};
+}
+
+}  // namespace
+
+template <class T>
+Result<ExecutorHandle<T>> Dst2Radix3<T>::create(ExecutorHandle<T> inner) {
+    const std::size_t m = inner->length();
+    auto twiddles = try_allocate<Complex<T>>(3 * m);
+    if (!twiddles) return fail(twiddles.error());
+    for (std::size_t i = 0; i < m; ++i) {
+        (*twiddles)[3 * i] = twiddle<T>(i, m);
+        (*twiddles)[3 * i + 1] = twiddle<T>(2 * m - 1 - i, m);
+        (*twiddles)[3 * i + 2] = twiddle<T>(2 * m + i, m);
+    }
+    return std::make_shared<const Dst2Radix3<T>>(std::move(inner), std::move(*twiddles));
+}
+
+template <class T>
+Dst2Radix3<T>::Dst2Radix3(ExecutorHandle<T> inner, std::vector<Complex<T>> twiddles)
+    : inner_(std::move(inner)),
+      twiddles_(std::move(twiddles)),
+      n_(3 * inner_->length()),
+      third_(inner_->length()),
+      inner_scratch_(inner_->scratch_length()) {}
+
+template <class T>
+Status Dst2Radix3<T>::run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+    const std::size_t m = third_;
+    const std::size_t n = n_;
+    const T* x = input.data();
+    T* u0 = scratch.data();
+    T* u1 = u0 + m;
+    T* u2 = u1 + m;
+    for (std::size_t i = 0; i < m; ++i) {
+        const T a = x[i];
+        const T b = x[2 * m - 1 - i];
+        const T c = x[2 * m + i];
+        const Complex<T> w1 = twiddles_[3 * i];
+        const Complex<T> w2 = twiddles_[3 * i + 1];
+        const Complex<T> w3 = twiddles_[3 * i + 2];
+        u0[i] = (a - b) + c;
+        u1[i] = (c * w3.re - b * w2.re) + a * w1.re;
+        const T t = (c * w3.im + b * w2.im) + a * w1.im;
+        u2[i] = (i & 1) ? -t : t;
+    }
+    const std::span<T> results = scratch.subspan(n, n);
+    const std::span<T> inner_scratch = scratch.subspan(2 * n, inner_scratch_);
+    for (std::size_t block = 0; block < 3; ++block) {
+        const std::span<const T> source{u0 + block * m, m};
+        if (auto status = inner_->execute_out_of_place_with_scratch(source, results.subspan(block * m, m), inner_scratch);
+            !status)
+            return status;
+    }
+    const T* r0 = results.data();
+    const T* r1 = r0 + m;
+    const T* r2 = r1 + m;
+    T* y = output.data();
+    y[0] = r2[m - 1];
+    for (std::size_t k = 0; k + 1 < m; ++k) {
+        const T tail = r2[m - 2 - k];
+        y[3 * k + 1] = r1[k] - tail;
+        y[3 * k + 2] = r0[k];
+        y[3 * k + 3] = r1[k] + tail;
+    }
+    y[n - 2] = r1[m - 1];
+    y[n - 1] = r0[m - 1];
+    return {};
+}
+
+template class Dst2Radix3<float>;
+template class Dst2Radix3<double>;
+
+}  // namespace velta

@@ -1,0 +1,81 @@
+#include "mixed_radix2.hpp"
+
+#include <type_traits>
+
+#include "trigonometry.hpp"
+#include "type2/assert_equal.hpp"
+#include "util.hpp"
+
+namespace velta {
+namespace {
+
+// 2 cos(pi (2j+1) / (2N)); single precision forms the argument in single precision.
+template <class T>
+void fill_weights(std::span<T> weights, std::size_t n) {
+    if constexpr (std::is_same_v<T, float>) {
+        const float c = static_cast<float>(1.0 / (2.0 * static_cast<double>(n)));
+        for (std::size_t j = 0; j < weights.size(); ++j) {
+            const float f = static_cast<float>(2 * j) + 1.0f;
+            weights[j] = 2.0f * cospi(f * c);
+        }
+    } else {
+        const double c = 1.0 / (2.0 * static_cast<double>(n));
+        for (std::size_t j = 0; j < weights.size(); ++j) weights[j] = 2.0 * cospi(c * static_cast<double>(2 * j + 1));
+    }
+}
+
+}  // namespace
+
+template <class T>
+Result<ExecutorHandle<T>> Dct2MixedRadix2<T>::create(std::size_t n, ExecutorHandle<T> inner) {
+    assert_equal(n, 2 * inner->length(), "Invalid DCT was received, half size is not multiple of full size");
+    auto weights = try_allocate<T>(inner->length());
+    if (!weights) return fail(weights.error());
+    fill_weights<T>(*weights, n);
+    return std::make_shared<const Dct2MixedRadix2<T>>(std::move(*weights), std::move(inner), n);
+}
+
+template <class T>
+Dct2MixedRadix2<T>::Dct2MixedRadix2(std::vector<T> weights, ExecutorHandle<T> inner, std::size_t n)
+    : weights_(std::move(weights)),
+      inner_(std::move(inner)),
+      n_(n),
+      half_(inner_->length()),
+      inner_scratch_(inner_->scratch_length()) {}
+
+template <class T>
+Status Dct2MixedRadix2<T>::run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+    const std::size_t n = n_;
+    const std::size_t m = half_;
+    const T* x = input.data();
+    T* w = scratch.data();
+    for (std::size_t j = 0; j < m; ++j) {
+        const T a = x[j];
+        const T b = x[n - 1 - j];
+        w[j] = a + b;
+        w[m + j] = weights_[j] * (a - b);
+    }
+    // A one-point DCT-II leaves its input as it is.
+    if (m >= 2) {
+        if (auto status = inner_->execute_with_scratch({w, n}, scratch.subspan(n, inner_scratch_)); !status)
+            return status;
+    }
+    const T* even = w;
+    const T* odd = w + m;
+    T* y = output.data();
+    // Odd output k is O[k] - X[2k-1], starting from X[1] = O[0]/2.
+    T running = odd[0] * T(0.5);
+    y[0] = even[0];
+    y[1] = running;
+    for (std::size_t k = 1; k < m; ++k) {
+        y[2 * k] = even[k];
+        running = odd[k] - running;
+        y[2 * k + 1] = running;
+    }
+    return {};
+}
+
+template class Dct2MixedRadix2<float>;
+template class Dct2MixedRadix2<double>;
+
+}  // namespace velta

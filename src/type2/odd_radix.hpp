@@ -1,0 +1,228 @@
+// The odd-radix DCT-II scheme, written once for every odd radix p: fold the
+// block into the middle residue, the sums and the alternating differences of
+// the residue pairs (p blocks of n = N/p), run one inner DCT-II over all p
+// blocks, then combine the p results row by row with tangent and cosine tables
+// and the radix's constants cos(2 pi k / p) and sin(2 pi k / p).
+//
+// A radix is described by a constants struct:
+//   p                       the radix;
+//   a[k-1] = |cos(2 pi k / p)|, b[k-1] = sin(2 pi k / p), k = 1..c, c = (p-1)/2;
+//   cosine[m-1][q-1]        the factor of pair q in cosine combination m,
+//   sine[m-1][q-1]          the factor of pair q in sine combination m,
+// where a factor +k / -k stands for +a_k / -a_k (+b_k / -b_k in the sine
+// tables), odd_radix_unit for the term itself and 0 for no term.
+// Pair q holds residues q-1 and p-q, at distance d_q = c+1-q from the middle.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "batch.hpp"
+#include "complex.hpp"
+#include "executor.hpp"
+#include "trigonometry.hpp"
+#include "util.hpp"
+
+namespace velta {
+
+inline constexpr int odd_radix_unit = 1000;
+
+namespace odd_radix_detail {
+
+template <std::size_t Count, class F>
+constexpr void for_each_index(F&& f) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) { (f(std::integral_constant<std::size_t, I>{}), ...); }(
+        std::make_index_sequence<Count>{});
+}
+
+// The literal constant a factor names, with its sign, in the sample type.
+template <class T, class Radix, bool Sine, int Factor>
+constexpr T constant() {
+    constexpr int k = Factor < 0 ? -Factor : Factor;
+    constexpr double magnitude = Sine ? Radix::b[k - 1] : Radix::a[k - 1];
+    return Factor < 0 ? -static_cast<T>(magnitude) : static_cast<T>(magnitude);
+}
+
+// Sum over the pairs, in pair order, of factor(m, q) * terms[q]; the terms with
+// factor 0 are left out.
+template <class T, class Radix, bool Sine, std::size_t M, std::size_t C>
+T combination(const std::array<T, C>& terms) {
+    T sum = 0;
+    bool started = false;
+    for_each_index<C>([&](auto q) {
+        constexpr std::size_t index = decltype(q)::value;
+        constexpr int factor = Sine ? Radix::sine[M][index] : Radix::cosine[M][index];
+        if constexpr (factor != 0) {
+            T term;
+            if constexpr (factor == odd_radix_unit) {
+                term = terms[index];
+            } else {
+                term = constant<T, Radix, Sine, factor>() * terms[index];
+            }
+            sum = started ? sum + term : term;
+            started = true;
+        }
+    });
+    return sum;
+}
+
+template <class T>
+T pi_tangent(T x) {
+    return tanpi(x);
+}
+template <class T>
+T pi_cosine(T x) {
+    return cospi(x);
+}
+
+}  // namespace odd_radix_detail
+
+template <class T, class Radix>
+class OddRadixDct2 final : public BatchExecutor<OddRadixDct2<T, Radix>, T> {
+    static constexpr std::size_t p = Radix::p;
+    static constexpr std::size_t c = (p - 1) / 2;
+
+public:
+    // Takes over the inner handle (a DCT-II of length N/p); OutOfMemory with
+    // one table's entry count when a table cannot be had.
+    static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> inner) {
+        if (n % p != 0)
+            assertion_failed("Mixed radix " + std::to_string(p) + " should not be called on sizes no divisible by " +
+                             std::to_string(p));
+        const std::size_t rows = n / p;
+        const std::size_t entries = c * (rows - 1);
+        auto tangents = try_allocate<Complex<T>>(entries);
+        if (!tangents) return fail(tangents.error());
+        fill_table(*tangents, n, odd_radix_detail::pi_tangent<T>);
+        auto cosines = try_allocate<Complex<T>>(entries);
+        if (!cosines) return fail(cosines.error());
+        fill_table(*cosines, n, odd_radix_detail::pi_cosine<T>);
+        return std::make_shared<const OddRadixDct2>(std::move(*tangents), std::move(*cosines), std::move(inner), n);
+    }
+
+    OddRadixDct2(std::vector<Complex<T>> tangents, std::vector<Complex<T>> cosines, ExecutorHandle<T> inner,
+                 std::size_t n)
+        : tangents_(std::move(tangents)),
+          cosines_(std::move(cosines)),
+          inner_(std::move(inner)),
+          n_(n),
+          rows_(n / p),
+          inner_scratch_(inner_->scratch_length()) {}
+
+    std::size_t length() const override { return n_; }
+    std::size_t scratch_length() const override { return n_ + inner_scratch_; }
+    Status transform_block(std::span<T> block, std::span<T> scratch) const { return run(block, block, scratch); }
+    Status transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+        return run(input, output, scratch);
+    }
+
+private:
+    // Row t (1..n-1), pair q: (f(d_q t / N), f(d_q (n-t) / N)), each argument
+    // (2 d t) / (2N) with numerator and denominator in the sample type.
+    template <class F>
+    static void fill_table(std::span<Complex<T>> table, std::size_t n, F f) {
+        const std::size_t rows = n / p;
+        // 2N in double first: it cannot wrap where the size type is 32 bits.
+        const T denominator = static_cast<T>(2.0 * static_cast<double>(n));
+        for (std::size_t t = 1; t < rows; ++t) {
+            for (std::size_t q = 1; q <= c; ++q) {
+                const std::uint64_t d = c + 1 - q;
+                const T re = static_cast<T>(2 * d * t) / denominator;
+                const T im = static_cast<T>(2 * d * (rows - t)) / denominator;
+                table[(t - 1) * c + (q - 1)] = {f(re), f(im)};
+            }
+        }
+    }
+
+    Status run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+        using namespace odd_radix_detail;
+        const std::size_t n = rows_;
+        const T* x = input.data();
+        T* w = scratch.data();
+
+        for (std::size_t j = 0; j < n; ++j) {
+            const T* residues = x + p * j;
+            w[j] = residues[c];
+            const bool odd = j & 1;
+            for_each_index<c>([&](auto q0) {
+                constexpr std::size_t q = decltype(q0)::value + 1;
+                const T low = residues[q - 1];
+                const T high = residues[p - q];
+                w[q * n + j] = low + high;
+                const T difference = low - high;
+                w[(c + q) * n + j] = odd ? -difference : difference;
+            });
+        }
+
+        if (auto status = inner_->execute_with_scratch({w, n_}, scratch.subspan(n_, inner_scratch_)); !status)
+            return status;
+
+        const T* u = w;
+        auto sums = [w, n](std::size_t q) { return w + q * n; };
+        auto differences = [w, n](std::size_t q) { return w + (c + q) * n; };
+        T* y = output.data();
+
+        // Row 0: the outputs at the multiples of n.
+        {
+            std::array<T, c> s;
+            std::array<T, c> d;
+            T total = 0;
+            for (std::size_t q = 1; q <= c; ++q) {
+                s[q - 1] = sums(q)[0];
+                d[q - 1] = differences(q)[0];
+                total = q == 1 ? s[0] : total + s[q - 1];
+            }
+            y[0] = total + u[0];
+            for_each_index<c>([&](auto m0) {
+                constexpr std::size_t m = decltype(m0)::value + 1;
+                const T sine = combination<T, Radix, true, m - 1>(d);
+                y[(2 * m - 1) * n] = (m % 2 == 1) ? sine : -sine;
+                const T cosine = u[0] + combination<T, Radix, false, m - 1>(s);
+                y[2 * m * n] = (m % 2 == 0) ? cosine : -cosine;
+            });
+        }
+
+        for (std::size_t t = 1; t < n; ++t) {
+            const Complex<T>* tan_row = tangents_.data() + (t - 1) * c;
+            const Complex<T>* cos_row = cosines_.data() + (t - 1) * c;
+            std::array<T, c> a;
+            std::array<T, c> b;
+            T total = 0;
+            for (std::size_t q = 0; q < c; ++q) {
+                const T s = sums(q + 1)[t];
+                const T d = differences(q + 1)[n - t];
+                a[q] = cos_row[q].re * (s + tan_row[q].re * d);
+                b[q] = cos_row[q].im * (d + tan_row[q].im * s);
+                total = q == 0 ? a[0] : total + a[q];
+            }
+            T previous = total + u[t];
+            y[t] = previous;
+            for_each_index<c>([&](auto m0) {
+                constexpr std::size_t m = decltype(m0)::value + 1;
+                constexpr T sine_scale = (m % 2 == 1) ? T(2) : T(-2);
+                constexpr T cosine_scale = (m % 2 == 0) ? T(2) : T(-2);
+                previous = sine_scale * combination<T, Radix, true, m - 1>(b) - previous;
+                y[2 * m * n - t] = previous;
+                previous = cosine_scale * (u[t] + combination<T, Radix, false, m - 1>(a)) - previous;
+                y[2 * m * n + t] = previous;
+            });
+        }
+        return {};
+    }
+
+    std::vector<Complex<T>> tangents_;  // row t, pair q: tan of pi d_q t / N and pi d_q (n-t) / N
+    std::vector<Complex<T>> cosines_;   // the same arguments, cosines
+    ExecutorHandle<T> inner_;
+    std::size_t n_;
+    std::size_t rows_;
+    // Fixed for the inner executor's life, so read once.
+    std::size_t inner_scratch_;
+};
+
+}  // namespace velta

@@ -1,0 +1,88 @@
+// DCT-II of a length divisible by 4 from a DCT-II of half and one of a quarter
+// of that length, and the DST-II that runs the same steps on its sign-alternated,
+// reversed form.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "batch.hpp"
+#include "complex.hpp"
+#include "executor.hpp"
+
+namespace velta {
+
+template <class T>
+struct SplitRadixFields {
+    std::vector<Complex<T>> twiddles;  // (cos, sin) of pi (2j+1) / (2N), j < N/4
+    ExecutorHandle<T> half;
+    ExecutorHandle<T> quarter;
+    std::size_t n = 0;
+    std::size_t scratch_length = 0;  // N work samples, then the larger inner scratch
+    std::size_t half_scratch = 0;
+    std::size_t quarter_scratch = 0;
+};
+
+// Takes over both handles; they are released when the twiddle table cannot be had.
+template <class T>
+Result<SplitRadixFields<T>> build_dct2_split_radix(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter);
+
+// Which transform one split-radix run computes from its block.
+enum class SplitRadixForm { Cosine, Sine };
+
+// One block, in place (input and output the same samples) or out of place; the
+// output is written only after both inner runs succeeded.
+template <class T, SplitRadixForm Form>
+Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> input, std::span<T> output,
+                       std::span<T> scratch);
+
+template <class T>
+class Dct2SplitRadix final : public BatchExecutor<Dct2SplitRadix<T>, T> {
+public:
+    static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter);
+
+    explicit Dct2SplitRadix(SplitRadixFields<T> fields) : fields_(std::move(fields)) {}
+
+    std::size_t length() const override { return fields_.n; }
+    std::size_t scratch_length() const override { return fields_.scratch_length; }
+    Status transform_block(std::span<T> block, std::span<T> scratch) const {
+        return run_split_radix<T, SplitRadixForm::Cosine>(fields_, block, block, scratch);
+    }
+    Status transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+        return run_split_radix<T, SplitRadixForm::Cosine>(fields_, input, output, scratch);
+    }
+
+private:
+    SplitRadixFields<T> fields_;
+};
+
+// X[k] = DCT-II((-1)^n x[n])[N-1-k]: the split-radix run reads the inputs with
+// the odd ones negated and writes its outputs in reverse order.
+template <class T>
+class Dst2SplitRadix final : public BatchExecutor<Dst2SplitRadix<T>, T> {
+public:
+    // Over DCT-II executors of lengths N/2 and N/4.
+    static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter);
+
+    explicit Dst2SplitRadix(SplitRadixFields<T> fields) : fields_(std::move(fields)) {}
+
+    std::size_t length() const override { return fields_.n; }
+    std::size_t scratch_length() const override { return fields_.scratch_length; }
+    Status transform_block(std::span<T> block, std::span<T> scratch) const {
+        return run_split_radix<T, SplitRadixForm::Sine>(fields_, block, block, scratch);
+    }
+    Status transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+        return run_split_radix<T, SplitRadixForm::Sine>(fields_, input, output, scratch);
+    }
+
+private:
+    SplitRadixFields<T> fields_;
+};
+
+extern template class Dct2SplitRadix<float>;
+extern template class Dct2SplitRadix<double>;
+extern template class Dst2SplitRadix<float>;
+extern template class Dst2SplitRadix<double>;
+
+}  // namespace velta

@@ -1,0 +1,438 @@
+// The composite DCT-II and DST-II executors over test-only direct-sum inner
+// executors, against the long double reference.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "identity.hpp"
+#include "reference.hpp"
+#include "test_type2_support.hpp"
+#include "type2/coprime.hpp"
+#include "type2/dst_radix3.hpp"
+#include "type2/mixed_radix11.hpp"
+#include "type2/mixed_radix13.hpp"
+#include "type2/mixed_radix2.hpp"
+#include "type2/mixed_radix3q.hpp"
+#include "type2/mixed_radix5.hpp"
+#include "type2/mixed_radix6.hpp"
+#include "type2/mixed_radix7.hpp"
+#include "type2/mixed_radix9.hpp"
+#include "type2/split_radix.hpp"
+
+namespace velta {
+namespace {
+
+using testing::direct_dct2;
+using testing::direct_dst2;
+using testing::DirectKind;
+using testing::sample_input;
+using testing::tolerance;
+
+template <class T>
+struct Composite {
+    std::string name;
+    DirectKind kind;
+    std::size_t n;
+    // Builds the executor over direct inner executors whose scratch lengths are
+    // `inner_scratch` (and one more for a second inner executor).
+    std::function<Result<ExecutorHandle<T>>(std::size_t inner_scratch)> build;
+};
+
+template <class T>
+std::vector<Composite<T>> composites() {
+    std::vector<Composite<T>> cases;
+    for (std::size_t n : {4, 8, 12, 16, 20, 28, 64}) {
+        cases.push_back({"Dct2SplitRadix", DirectKind::Dct2, n, [n](std::size_t s) {
+                             return Dct2SplitRadix<T>::create(n, direct_dct2<T>(n / 2, s), direct_dct2<T>(n / 4, s + 1));
+                         }});
+    }
+    for (std::size_t n : {4, 8, 16, 32}) {
+        cases.push_back({"Dst2SplitRadix", DirectKind::Dst2, n, [n](std::size_t s) {
+                             return Dst2SplitRadix<T>::create(n, direct_dct2<T>(n / 2, s + 1), direct_dct2<T>(n / 4, s));
+                         }});
+    }
+    for (std::size_t n : {2, 4, 6, 10, 14, 34}) {
+        cases.push_back({"Dct2MixedRadix2", DirectKind::Dct2, n,
+                         [n](std::size_t s) { return Dct2MixedRadix2<T>::create(n, direct_dct2<T>(n / 2, s)); }});
+    }
+    for (std::size_t n : {6, 12, 18, 36, 54, 60}) {
+        cases.push_back({"Dct2MixedRadix6", DirectKind::Dct2, n,
+                         [n](std::size_t s) { return Dct2MixedRadix6<T>::create(n, direct_dct2<T>(n / 6, s)); }});
+    }
+    auto odd = [&cases](const char* name, std::size_t p, auto create) {
+        for (std::size_t inner : {1, 2, 3, 4, 5, 8}) {
+            const std::size_t n = p * inner;
+            cases.push_back({name, DirectKind::Dct2, n,
+                             [n, inner, create](std::size_t s) { return create(n, direct_dct2<T>(inner, s)); }});
+        }
+    };
+    odd("Dct2MixedRadix3q", 3, Dct2MixedRadix3q<T>::create);
+    odd("Dct2MixedRadix5", 5, Dct2MixedRadix5<T>::create);
+    odd("Dct2MixedRadix7", 7, Dct2MixedRadix7<T>::create);
+    odd("Dct2MixedRadix9", 9, Dct2MixedRadix9<T>::create);
+    odd("Dct2MixedRadix11", 11, Dct2MixedRadix11<T>::create);
+    odd("Dct2MixedRadix13", 13, Dct2MixedRadix13<T>::create);
+    for (std::size_t n : {3, 9, 12, 15, 18, 21, 24, 30}) {
+        cases.push_back({"Dst2Radix3", DirectKind::Dst2, n,
+                         [n](std::size_t s) { return Dst2Radix3<T>::create(direct_dst2<T>(n / 3, s)); }});
+    }
+    for (auto [l, s] : std::vector<std::pair<std::size_t, std::size_t>>{{5, 3}, {3, 5}, {29, 11}, {4, 3}, {3, 2}, {8, 3}}) {
+        cases.push_back({"Dct2Coprime", DirectKind::Dct2, l * s, [l, s](std::size_t scratch) {
+                             return Dct2Coprime<T>::create(direct_dct2<T>(l, scratch), direct_dct2<T>(s, scratch + 3));
+                         }});
+    }
+    return cases;
+}
+
+template <class T>
+std::vector<reference::Real> expected(DirectKind kind, std::span<const T> x) {
+    return kind == DirectKind::Dct2 ? reference::dct2(x) : reference::dst2(x);
+}
+
+template <class T>
+class Type2Composite : public ::testing::Test {};
+using Precisions = ::testing::Types<float, double>;
+TYPED_TEST_SUITE(Type2Composite, Precisions);
+
+// Both inner scratch needs (0 and 5) are lent exactly; in place, out of place
+// and batches of three blocks agree; the source is never written.
+TYPED_TEST(Type2Composite, MatchReferenceInPlaceOutOfPlaceAndInBatches) {
+    using T = TypeParam;
+    for (std::size_t inner_scratch : {0, 5}) {
+        for (const auto& c : composites<T>()) {
+            SCOPED_TRACE(c.name + " N=" + std::to_string(c.n) + " inner scratch " + std::to_string(inner_scratch));
+            auto planned = c.build(inner_scratch);
+            ASSERT_TRUE(planned);
+            const auto& executor = **planned;
+            ASSERT_EQ(executor.length(), c.n);
+            const std::size_t blocks = 3;
+            const auto input = sample_input<T>(blocks * c.n, static_cast<std::uint32_t>(c.n));
+            std::vector<T> scratch(executor.scratch_length() + 7, T(0.25));
+
+            std::vector<T> out_of_place(input.size());
+            const std::vector<T> source = input;
+            ASSERT_TRUE(executor.execute_out_of_place_with_scratch(source, out_of_place, scratch));
+            EXPECT_EQ(source, input);
+            // Beyond scratch_length the caller's scratch is untouched.
+            for (std::size_t i = executor.scratch_length(); i < scratch.size(); ++i) ASSERT_EQ(scratch[i], T(0.25));
+
+            std::vector<T> in_place = input;
+            ASSERT_TRUE(executor.execute(in_place));
+            EXPECT_EQ(in_place, out_of_place);
+
+            for (std::size_t b = 0; b < blocks; ++b) {
+                const std::span<const T> block(input.data() + b * c.n, c.n);
+                std::vector<T> single(block.begin(), block.end());
+                ASSERT_TRUE(executor.execute_with_scratch(single, scratch));
+                EXPECT_TRUE(std::equal(single.begin(), single.end(), out_of_place.begin() + b * c.n));
+                const auto error = reference::relative_rms_error<T>(single, expected(c.kind, block));
+                EXPECT_LT(error, tolerance<T>());
+            }
+        }
+    }
+}
+
+TYPED_TEST(Type2Composite, LendInnerExecutorsExactlyTheirScratch) {
+    using T = TypeParam;
+    auto half = direct_dct2<T>(32, 3);
+    auto quarter = direct_dct2<T>(16, 9);
+    auto split = Dct2SplitRadix<T>::create(64, half, quarter);
+    ASSERT_TRUE(split);
+    EXPECT_EQ((*split)->scratch_length(), 64u + 9u);
+    std::vector<T> data(64, T(1));
+    std::vector<T> scratch(200);
+    ASSERT_TRUE((*split)->execute_with_scratch(data, scratch));
+    EXPECT_EQ(half->lent_scratch(), 3u);
+    EXPECT_EQ(quarter->lent_scratch(), 9u);
+
+    auto first = direct_dct2<T>(5, 2);
+    auto second = direct_dct2<T>(3, 5);
+    auto coprime = Dct2Coprime<T>::create(first, second);
+    ASSERT_TRUE(coprime);
+    EXPECT_EQ((*coprime)->scratch_length(), 2u * 15u + 5u);
+    std::vector<T> block(15, T(1));
+    std::vector<T> exact((*coprime)->scratch_length());
+    ASSERT_TRUE((*coprime)->execute_with_scratch(block, exact));
+    std::vector<T> output(15);
+    ASSERT_TRUE((*coprime)->execute_out_of_place_with_scratch(block, output, exact));
+    EXPECT_EQ(first->lent_scratch(), 2u);
+    EXPECT_EQ(second->lent_scratch(), 5u);
+}
+
+TYPED_TEST(Type2Composite, ScratchLengthsFollowTheirInnerExecutors) {
+    using T = TypeParam;
+    struct Expectation {
+        Result<ExecutorHandle<T>> executor;
+        std::size_t scratch;
+    };
+    std::vector<Expectation> table;
+    table.push_back({Dct2SplitRadix<T>::create(16, direct_dct2<T>(8, 4), direct_dct2<T>(4, 6)), 16 + 6});
+    table.push_back({Dst2SplitRadix<T>::create(16, direct_dct2<T>(8, 4), direct_dct2<T>(4, 2)), 16 + 4});
+    table.push_back({Dct2MixedRadix2<T>::create(10, direct_dct2<T>(5, 3)), 10 + 3});
+    table.push_back({Dct2MixedRadix6<T>::create(18, direct_dct2<T>(3, 2)), 18 + 2});
+    table.push_back({Dct2MixedRadix9<T>::create(45, direct_dct2<T>(5, 0)), 45});
+    table.push_back({Dct2MixedRadix13<T>::create(52, direct_dct2<T>(4, 1)), 52 + 1});
+    table.push_back({Dst2Radix3<T>::create(direct_dst2<T>(5, 0)), 30});
+    table.push_back({Dst2Radix3<T>::create(direct_dst2<T>(4, 7)), 24 + 7});
+    table.push_back({Dct2Coprime<T>::create(direct_dct2<T>(3, 2), direct_dct2<T>(4, 5)), 24 + 5});
+    for (auto& [executor, scratch] : table) {
+        ASSERT_TRUE(executor);
+        const std::size_t n = (*executor)->length();
+        SCOPED_TRACE(n);
+        EXPECT_EQ((*executor)->scratch_length(), scratch);
+        std::vector<T> empty;
+        std::vector<T> short_scratch(scratch - 1);
+        EXPECT_EQ((*executor)->execute_with_scratch(empty, short_scratch).error(),
+                  DctError::invalid_scratch_size(scratch, scratch - 1));
+        std::vector<T> data(3 * n + 1);
+        std::vector<T> enough(scratch);
+        EXPECT_EQ((*executor)->execute_with_scratch(data, short_scratch).error(),
+                  DctError::invalid_size_multiplier(3 * n + 1, n));
+        std::vector<T> output(3 * n);
+        EXPECT_EQ((*executor)->execute_out_of_place_with_scratch(std::span<const T>(data).first(3 * n), output,
+                                                                 short_scratch)
+                      .error(),
+                  DctError::invalid_scratch_size(scratch, scratch - 1));
+        EXPECT_TRUE((*executor)->execute_with_scratch(empty, enough));
+    }
+}
+
+// An inner failure is returned unchanged; earlier blocks hold their results,
+// the failing block and the later ones keep their inputs.
+TYPED_TEST(Type2Composite, InnerFailureLeavesTheFailingBlockUnwritten) {
+    using T = TypeParam;
+    struct Case {
+        std::string name;
+        std::shared_ptr<testing::DirectSum<T>> inner;
+        Result<ExecutorHandle<T>> executor;
+        int failing_call;  // the first inner call of the second block
+    };
+    std::vector<Case> cases;
+    auto add = [&cases](std::string name, std::shared_ptr<testing::DirectSum<T>> inner, auto create, int call) {
+        auto executor = create(inner);
+        cases.push_back({std::move(name), std::move(inner), std::move(executor), call});
+    };
+    add("split radix half", direct_dct2<T>(8), [](auto inner) {
+        return Dct2SplitRadix<T>::create(16, inner, direct_dct2<T>(4));
+    }, 1);
+    add("split radix quarter", direct_dct2<T>(4), [](auto inner) {
+        return Dct2SplitRadix<T>::create(16, direct_dct2<T>(8), inner);
+    }, 1);
+    add("mixed radix 2", direct_dct2<T>(5), [](auto inner) { return Dct2MixedRadix2<T>::create(10, inner); }, 1);
+    add("mixed radix 6", direct_dct2<T>(3), [](auto inner) { return Dct2MixedRadix6<T>::create(18, inner); }, 1);
+    add("mixed radix 5", direct_dct2<T>(3), [](auto inner) { return Dct2MixedRadix5<T>::create(15, inner); }, 1);
+    add("mixed radix 11", direct_dct2<T>(2), [](auto inner) { return Dct2MixedRadix11<T>::create(22, inner); }, 1);
+    // Three inner runs per block; the second block's last one fails.
+    add("DST-II radix 3", direct_dst2<T>(4), [](auto inner) { return Dst2Radix3<T>::create(inner); }, 5);
+    add("co-prime", direct_dct2<T>(5), [](auto inner) { return Dct2Coprime<T>::create(inner, direct_dct2<T>(3)); }, 1);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.executor);
+        const std::size_t n = (*c.executor)->length();
+        const auto input = sample_input<T>(3 * n);
+        std::vector<T> expected_first(input.begin(), input.begin() + n);
+        ASSERT_TRUE((*c.executor)->execute(expected_first));
+
+        std::vector<T> data = input;
+        c.inner->fail_from_call(c.inner->calls() + c.failing_call);
+        EXPECT_EQ((*c.executor)->execute(data).error(), DctError::fft_error("injected inner failure"));
+        EXPECT_TRUE(std::equal(expected_first.begin(), expected_first.end(), data.begin()));
+        EXPECT_TRUE(std::equal(input.begin() + n, input.end(), data.begin() + n));
+    }
+}
+
+TYPED_TEST(Type2Composite, SpecialInputs) {
+    using T = TypeParam;
+    const double slack = std::is_same_v<T, float> ? 1e-5 : 1e-12;
+    for (const auto& c : composites<T>()) {
+        if (c.kind != DirectKind::Dct2) continue;
+        SCOPED_TRACE(c.name + " N=" + std::to_string(c.n));
+        auto executor = *c.build(0);
+        const std::size_t n = c.n;
+        std::vector<T> ones(n, T(1));
+        ASSERT_TRUE(executor->execute(ones));
+        EXPECT_NEAR(ones[0], static_cast<double>(n), slack * n);
+        for (std::size_t k = 1; k < n; ++k) EXPECT_NEAR(ones[k], 0.0, slack * n);
+        std::vector<T> impulse(n);
+        impulse[0] = 1;
+        ASSERT_TRUE(executor->execute(impulse));
+        for (std::size_t k = 0; k < n; ++k)
+            EXPECT_NEAR(impulse[k], static_cast<double>(reference::cos_pi_ratio(k, 2 * n)), slack);
+    }
+}
+
+TYPED_TEST(Type2Composite, OddRadixOverIdentityIsThePPointTransform) {
+    using T = TypeParam;
+    auto check = [](auto create, std::size_t p) {
+        auto executor = create(p, std::make_shared<const Identity<T>>());
+        ASSERT_TRUE(executor);
+        const auto x = sample_input<T>(p, 7);
+        std::vector<T> y = x;
+        ASSERT_TRUE((*executor)->execute(y));
+        EXPECT_LT(reference::relative_rms_error<T>(y, reference::dct2<T>(x)), tolerance<T>()) << p;
+    };
+    check(Dct2MixedRadix3q<T>::create, 3);
+    check(Dct2MixedRadix5<T>::create, 5);
+    check(Dct2MixedRadix7<T>::create, 7);
+    check(Dct2MixedRadix9<T>::create, 9);
+    check(Dct2MixedRadix11<T>::create, 11);
+    check(Dct2MixedRadix13<T>::create, 13);
+}
+
+TYPED_TEST(Type2Composite, ClosedFormsOfTheSmallestLengths) {
+    using T = TypeParam;
+    // N = 2 over a one-point inner executor, which is not run.
+    auto two = *Dct2MixedRadix2<T>::create(2, direct_dct2<T>(1));
+    std::vector<T> x{T(3), T(-1.5)};
+    ASSERT_TRUE(two->execute(x));
+    EXPECT_EQ(x[0], T(1.5));
+    EXPECT_EQ(x[1], (T(2) * cospi(T(0.25))) * T(4.5) * T(0.5));
+    // N = 4 split radix: X = (H0, Q1_0, H1, -Q2_0).
+    auto four = *Dct2SplitRadix<T>::create(4, direct_dct2<T>(2), direct_dct2<T>(1));
+    std::vector<T> impulse{1, 0, 0, 0};
+    ASSERT_TRUE(four->execute(impulse));
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(impulse[k], static_cast<double>(reference::cos_pi_ratio(k, 8)), 1e-6);
+    // DST-II split radix: (-1)^n gives N at the last output.
+    auto dst = *Dst2SplitRadix<T>::create(16, direct_dct2<T>(8), direct_dct2<T>(4));
+    std::vector<T> alternating(16);
+    for (std::size_t i = 0; i < 16; ++i) alternating[i] = (i % 2) ? T(-1) : T(1);
+    ASSERT_TRUE(dst->execute(alternating));
+    EXPECT_NEAR(alternating[15], 16.0, 1e-5);
+    for (std::size_t k = 0; k < 15; ++k) EXPECT_NEAR(alternating[k], 0.0, 1e-5);
+}
+
+// The combination factors of every radix against cos(2 pi m d / p) and
+// sin(pi (2m-1) d / p), and the single-precision constants against the exact values.
+template <class Radix>
+void check_radix_constants() {
+    constexpr std::size_t p = Radix::p;
+    constexpr std::size_t c = (p - 1) / 2;
+    const long double pi = std::numbers::pi_v<long double>;
+    auto value = [](int factor, const double* table) -> long double {
+        if (factor == odd_radix_unit) return 1;
+        if (factor == 0) return 0;
+        return factor < 0 ? -table[-factor - 1] : table[factor - 1];
+    };
+    for (std::size_t m = 1; m <= c; ++m) {
+        for (std::size_t q = 1; q <= c; ++q) {
+            const long double d = static_cast<long double>(c + 1 - q);
+            SCOPED_TRACE("p=" + std::to_string(p) + " m=" + std::to_string(m) + " q=" + std::to_string(q));
+            EXPECT_NEAR(static_cast<double>(value(Radix::cosine[m - 1][q - 1], Radix::a)),
+                        static_cast<double>(std::cos(2 * pi * m * d / p)), 1e-15);
+            EXPECT_NEAR(static_cast<double>(value(Radix::sine[m - 1][q - 1], Radix::b)),
+                        static_cast<double>(std::sin(pi * (2 * m - 1) * d / p)), 1e-15);
+        }
+    }
+    for (std::size_t k = 1; k <= c; ++k) {
+        EXPECT_EQ(static_cast<float>(Radix::a[k - 1]), static_cast<float>(std::fabs(std::cos(2 * pi * k / p)))) << p;
+        EXPECT_EQ(static_cast<float>(Radix::b[k - 1]), static_cast<float>(std::sin(2 * pi * k / p))) << p;
+    }
+}
+
+TEST(OddRadixConstants, FactorsAndSinglePrecisionValues) {
+    check_radix_constants<Radix3Constants>();
+    check_radix_constants<Radix5Constants>();
+    check_radix_constants<Radix7Constants>();
+    check_radix_constants<Radix9Constants>();
+    check_radix_constants<Radix11Constants>();
+    check_radix_constants<Radix13Constants>();
+}
+
+TEST(CoprimeIndexMaps, FiveByThree) {
+    auto maps = build_coprime_index_maps(5, 3);
+    ASSERT_TRUE(maps);
+    EXPECT_EQ(maps->input_index, (std::vector<std::uint32_t>{0, 10, 9, 11, 1, 8, 12, 7, 2, 6, 13, 3, 5, 4, 14}));
+    EXPECT_EQ(maps->term_a, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 14, 13, 12, 11, 10, 11, -12, -13, -14}));
+    EXPECT_EQ(maps->term_b, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -9, 8, 7, 6}));
+    EXPECT_EQ(maps->output_index, (std::vector<std::uint32_t>{0, 3, 6, 9, 12, 5, 2, 1, 4, 7, 10, 13, 14, 11, 8}));
+}
+
+TEST(CoprimeExecutor, OrdersItsInnerExecutorsByLength) {
+    for (auto [first, second] : std::vector<std::pair<std::size_t, std::size_t>>{{29, 11}, {11, 29}}) {
+        auto executor = Dct2Coprime<double>::create(direct_dct2<double>(first), direct_dct2<double>(second));
+        ASSERT_TRUE(executor);
+        const auto& coprime = static_cast<const Dct2Coprime<double>&>(**executor);
+        EXPECT_EQ(coprime.length(), 319u);
+        EXPECT_EQ(coprime.transposer().width(), 11u);
+        EXPECT_EQ(coprime.transposer().height(), 29u);
+        EXPECT_EQ(coprime.row_length(), 29u);
+    }
+}
+
+// Broken internal preconditions raise assertion failures with fixed texts.
+TEST(Type2Assertions, Texts) {
+    auto message = [](auto build) -> std::string {
+        try {
+            build();
+        } catch (const AssertionFailure& failure) {
+            return failure.what();
+        }
+        return "no failure";
+    };
+    EXPECT_EQ(message([] { (void)Dct2Coprime<double>::create(direct_dct2<double>(6), direct_dct2<double>(4)); }),
+              "This is an internal configuration error, co-prime algorithm is called on numbers 6x4 that are not "
+              "relatively primes");
+    EXPECT_EQ(message([] { (void)Dct2Coprime<float>::create(direct_dct2<float>(4), direct_dct2<float>(6)); }),
+              "This is an internal configuration error, co-prime algorithm is called on numbers 6x4 that are not "
+              "relatively primes");
+    EXPECT_EQ(message([] { (void)Dct2MixedRadix9<double>::create(50, direct_dct2<double>(5)); }),
+              "Mixed radix 9 should not be called on sizes no divisible by 9");
+    EXPECT_EQ(message([] { (void)Dct2MixedRadix5<double>::create(12, direct_dct2<double>(2)); }),
+              "Mixed radix 5 should not be called on sizes no divisible by 5");
+    EXPECT_EQ(message([] { (void)Dct2MixedRadix7<float>::create(15, direct_dct2<float>(2)); }),
+              "Mixed radix 7 should not be called on sizes no divisible by 7");
+    EXPECT_EQ(message([] { (void)Dct2MixedRadix11<double>::create(45, direct_dct2<double>(4)); }),
+              "Mixed radix 11 should not be called on sizes no divisible by 11");
+    EXPECT_EQ(message([] { (void)Dct2MixedRadix13<double>::create(44, direct_dct2<double>(4)); }),
+              "Mixed radix 13 should not be called on sizes no divisible by 13");
+    EXPECT_EQ(message([] { (void)Dct2MixedRadix2<double>::create(10, direct_dct2<double>(4)); }),
+              "assertion `left == right` failed: Invalid DCT was received, half size is not multiple of full size\n"
+              "  left: 10\n right: 8");
+    EXPECT_EQ(message([] { (void)Dct2MixedRadix6<double>::create(18, direct_dct2<double>(4)); }),
+              "assertion `left == right` failed: Invalid DCT was received, third size is not multiple of full size\n"
+              "  left: 18\n right: 24");
+    EXPECT_EQ(message([] { (void)Dct2SplitRadix<double>::create(16, direct_dct2<double>(8), direct_dct2<double>(5)); }),
+              "assertion `left == right` failed: Invalid DCT was received, quarter size is not multiple of half\n"
+              "  left: 8\n right: 10");
+    EXPECT_EQ(message([] { (void)Dst2SplitRadix<double>::create(16, direct_dct2<double>(8), direct_dct2<double>(5)); }),
+              "assertion `left == right` failed: Invalid DCT was received, quarter size is not multiple of half in "
+              "DST-II\n  left: 8\n right: 10");
+}
+
+// Tables too large for the address space give OutOfMemory with the table's
+// count, and the inner handles are released.
+TEST(Type2TableAllocation, FailureReturnsOutOfMemoryAndReleasesInnerHandles) {
+    constexpr std::size_t huge = std::size_t{1} << (sizeof(std::size_t) * 8 - 3);
+    struct Case {
+        std::string name;
+        std::function<Result<ExecutorHandle<double>>(ExecutorHandle<double>)> create;
+        std::size_t inner_length;
+        std::size_t count;
+    };
+    const std::vector<Case> cases{
+        {"split radix",
+         [](auto inner) { return Dct2SplitRadix<double>::create(4 * huge, inner, direct_dct2<double>(huge)); },
+         2 * huge, huge},
+        {"mixed radix 2", [](auto inner) { return Dct2MixedRadix2<double>::create(2 * huge, inner); }, huge, huge},
+        {"mixed radix 6", [](auto inner) { return Dct2MixedRadix6<double>::create(6 * (huge / 2), inner); }, huge / 2,
+         7 * (huge / 2)},
+        {"mixed radix 9", [](auto inner) { return Dct2MixedRadix9<double>::create(9 * (huge / 8), inner); }, huge / 8,
+         4 * (huge / 8 - 1)},
+        {"DST-II radix 3", [](auto inner) { return Dst2Radix3<double>::create(inner); }, huge, 3 * huge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto inner = direct_dct2<double>(c.inner_length);
+        auto result = c.create(inner);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), DctError::out_of_memory(c.count));
+        EXPECT_EQ(inner.use_count(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace velta

@@ -1,0 +1,101 @@
+// Test-only inner executors for the type-II composites: direct O(N^2) sums in
+// long double, rounded to the sample type, with a chosen scratch length, a
+// record of the scratch each run was lent, and an optional injected failure.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "batch.hpp"
+#include "executor.hpp"
+#include "reference.hpp"
+
+namespace velta::testing {
+
+enum class DirectKind { Dct2, Dst2 };
+
+template <class T>
+class DirectSum final : public BatchExecutor<DirectSum<T>, T> {
+public:
+    DirectSum(DirectKind kind, std::size_t n, std::size_t scratch = 0) : kind_(kind), n_(n), scratch_(scratch) {}
+
+    std::size_t length() const override { return n_; }
+    std::size_t scratch_length() const override { return scratch_; }
+
+    // Fail every run from the given call on (counting calls of the with-scratch operations).
+    void fail_from_call(int call) { fail_from_ = call; }
+    int calls() const { return calls_.load(); }
+    // The largest scratch any run was lent; composites must lend exactly scratch_length().
+    std::size_t lent_scratch() const { return lent_.load(); }
+
+    Status execute_with_scratch(std::span<T> data, std::span<T> scratch) const override {
+        if (auto status = record(scratch); !status) return status;
+        return BatchExecutor<DirectSum<T>, T>::execute_with_scratch(data, scratch);
+    }
+    Status execute_out_of_place_with_scratch(std::span<const T> input, std::span<T> output,
+                                             std::span<T> scratch) const override {
+        if (auto status = record(scratch); !status) return status;
+        return BatchExecutor<DirectSum<T>, T>::execute_out_of_place_with_scratch(input, output, scratch);
+    }
+
+    void transform_block(std::span<T> block, std::span<T> scratch) const {
+        const std::vector<T> copy(block.begin(), block.end());
+        transform_block_out_of_place(copy, block, scratch);
+    }
+    void transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+        const auto sums = kind_ == DirectKind::Dct2 ? reference::dct2(input) : reference::dst2(input);
+        for (std::size_t k = 0; k < n_; ++k) output[k] = static_cast<T>(sums[k]);
+        // Leave garbage behind, so a composite that reads its lent scratch back shows it.
+        for (T& s : scratch) s = std::numeric_limits<T>::quiet_NaN();
+    }
+
+private:
+    Status record(std::span<T> scratch) const {
+        const int call = calls_.fetch_add(1);
+        std::size_t seen = lent_.load();
+        while (scratch.size() > seen && !lent_.compare_exchange_weak(seen, scratch.size())) {
+        }
+        if (fail_from_ >= 0 && call >= fail_from_) return fail(DctError::fft_error("injected inner failure"));
+        return {};
+    }
+
+    DirectKind kind_;
+    std::size_t n_;
+    std::size_t scratch_;
+    int fail_from_ = -1;
+    mutable std::atomic<int> calls_{0};
+    mutable std::atomic<std::size_t> lent_{0};
+};
+
+template <class T>
+std::shared_ptr<DirectSum<T>> direct_dct2(std::size_t n, std::size_t scratch = 0) {
+    return std::make_shared<DirectSum<T>>(DirectKind::Dct2, n, scratch);
+}
+
+template <class T>
+std::shared_ptr<DirectSum<T>> direct_dst2(std::size_t n, std::size_t scratch = 0) {
+    return std::make_shared<DirectSum<T>>(DirectKind::Dst2, n, scratch);
+}
+
+// Inputs in [-1, 1) from a fixed linear congruential sequence.
+template <class T>
+std::vector<T> sample_input(std::size_t n, std::uint32_t seed = 1) {
+    std::vector<T> x(n);
+    std::uint32_t state = seed * 2654435761u + 12345u;
+    for (T& v : x) {
+        state = state * 1664525u + 1013904223u;
+        v = static_cast<T>(static_cast<double>(state >> 8) / 8388608.0 - 1.0);
+    }
+    return x;
+}
+
+template <class T>
+constexpr double tolerance() {
+    return std::is_same_v<T, float> ? 2e-6 : 1e-14;
+}
+
+}  // namespace velta::testing
