@@ -1,0 +1,34 @@
+#include "kernels/dct2_odd_square.hpp"
+
+#include "trigonometry.hpp"
+
+namespace velta {
+
+template <class T, std::size_t P>
+void fill_odd_square_tables(std::span<T, 2 * odd_square::table_size<P>()> out) {
+    constexpr std::size_t c = (P - 1) / 2;
+    constexpr std::size_t cosines = odd_square::table_size<P>();
+    std::size_t i = 0;
+    for (std::size_t t = 1; t < P; ++t) {
+        for (std::size_t e = c; e >= 1; --e) {
+            for (bool second : {false, true}) {
+                // T(a) / T(N) is the value of T nearest a/N: both are exact.
+                const T x = static_cast<T>(odd_square::row_argument<P>(t, e, second)) / static_cast<T>(P * P);
+                out[i] = tanpi(x);
+                out[cosines + i] = cospi(x);
+                ++i;
+            }
+        }
+    }
+}
+
+template void fill_odd_square_tables<float, 5>(std::span<float, 32>);
+template void fill_odd_square_tables<double, 5>(std::span<double, 32>);
+template void fill_odd_square_tables<float, 7>(std::span<float, 72>);
+template void fill_odd_square_tables<double, 7>(std::span<double, 72>);
+template class Dct2OddSquareKernel<float, 5>;
+template class Dct2OddSquareKernel<double, 5>;
+template class Dct2OddSquareKernel<float, 7>;
+template class Dct2OddSquareKernel<double, 7>;
+
+}  // namespace velta

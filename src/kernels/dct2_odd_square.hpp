@@ -1,0 +1,48 @@
+// DCT-II kernels 25 and 49: the odd mixed-radix step of odd_square_step.hpp
+// over inline 5- and 7-point evaluations.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "kernels/fixed_kernel.hpp"
+#include "kernels/odd_square_step.hpp"
+
+namespace velta {
+
+// Writes the tangent table, then the cosine table, of the p x p step.
+// Double: tanpi and cospi at the double nearest a/N. Single: the
+// single-precision tanpi and cospi at the float nearest a/N (so some values
+// differ from the double ones rounded to single).
+template <class T, std::size_t P>
+void fill_odd_square_tables(std::span<T, 2 * odd_square::table_size<P>()> out);
+
+template <class T, std::size_t P>
+class Dct2OddSquareKernel final : public FixedKernel<Dct2OddSquareKernel<T, P>, T, P * P> {
+public:
+    static constexpr std::size_t kTableSize = 2 * odd_square::table_size<P>();
+
+    Dct2OddSquareKernel() { fill_odd_square_tables<T, P>(tables_); }
+
+    std::span<const T, kTableSize> tables() const { return tables_; }
+
+    void transform(const T* in, T* out) const { odd_square::step<T, P>(in, out, tables_.data()); }
+
+private:
+    std::array<T, kTableSize> tables_;
+};
+
+template <class T> using Dct2Kernel25 = Dct2OddSquareKernel<T, 5>;
+template <class T> using Dct2Kernel49 = Dct2OddSquareKernel<T, 7>;
+
+extern template void fill_odd_square_tables<float, 5>(std::span<float, 32>);
+extern template void fill_odd_square_tables<double, 5>(std::span<double, 32>);
+extern template void fill_odd_square_tables<float, 7>(std::span<float, 72>);
+extern template void fill_odd_square_tables<double, 7>(std::span<double, 72>);
+extern template class Dct2OddSquareKernel<float, 5>;
+extern template class Dct2OddSquareKernel<double, 5>;
+extern template class Dct2OddSquareKernel<float, 7>;
+extern template class Dct2OddSquareKernel<double, 7>;
+
+}  // namespace velta

@@ -1,0 +1,67 @@
+#include "kernels/dct2_radix3.hpp"
+
+#include <type_traits>
+
+#include "trigonometry.hpp"
+
+namespace velta {
+
+template <class T>
+void fill_radix3_rows(std::size_t n, std::span<T> out) {
+    // The value of T nearest sqrt(3) (double bits 0x3ffbb67ae8584caa, float bits 0x3fddb3d7).
+    constexpr T sqrt3 = std::is_same_v<T, double> ? T(1.7320508075688772) : T(1.7320508f);
+    const T twice_n = static_cast<T>(2 * n);
+    for (std::size_t m = 0; m < n / 3; ++m) {
+        const T f = static_cast<T>(2 * m + 1);
+        const auto once = sincospi(f / twice_n);
+        const auto twice = sincospi((f + f) / twice_n);
+        T* row = out.data() + radix3::row_width * m;
+        row[0] = once.cos;
+        row[1] = once.sin * sqrt3;
+        row[2] = twice.cos;
+        row[3] = -(twice.sin * sqrt3);
+    }
+}
+
+void fill_dct2_kernel27_twiddles(std::span<double, 36> out) { fill_radix3_rows<double>(27, out); }
+
+template <class T>
+Dct2Kernel27<T>::Dct2Kernel27() {
+    fill_radix3_rows<T>(27, rows_);
+}
+
+template <class T>
+Dct2Kernel81<T>::Dct2Kernel81() {
+    fill_radix3_rows<T>(27, std::span(rows_).template first<36>());
+    fill_radix3_rows<T>(81, std::span(rows_).template subspan<36>());
+}
+
+template <class T>
+Dct2Kernel243<T>::Dct2Kernel243() : inner_(shared_instance<Dct2Kernel81<T>>()) {
+    fill_radix3_rows<T>(243, rows_);
+}
+
+template <class T>
+void Dct2Kernel243<T>::transform(const T* in, T* out) const {
+    std::array<T, 243> work;
+    T* u = work.data();
+    T* p = u + 81;
+    T* q = p + 81;
+    radix3::fold<T, 81>(in, rows_.data(), u, p, q);
+    // Exactly one block each: these calls cannot fail.
+    (void)inner_->execute(std::span<T>(u, 81));
+    (void)inner_->execute(std::span<T>(p, 81));
+    (void)inner_->execute(std::span<T>(q, 81));
+    radix3::recombine<T, 81>(u, p, q, out);
+}
+
+template void fill_radix3_rows<float>(std::size_t, std::span<float>);
+template void fill_radix3_rows<double>(std::size_t, std::span<double>);
+template class Dct2Kernel27<float>;
+template class Dct2Kernel27<double>;
+template class Dct2Kernel81<float>;
+template class Dct2Kernel81<double>;
+template class Dct2Kernel243<float>;
+template class Dct2Kernel243<double>;
+
+}  // namespace velta

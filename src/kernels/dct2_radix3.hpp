@@ -1,0 +1,103 @@
+// Radix-3 DCT-II kernels 27, 81 and 243 (radix3_step.hpp): 27 over three
+// inline 9-point evaluations, 81 over three inline 27-point computations, 243
+// a stage over the shared 81-point kernel.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "executor.hpp"
+#include "kernel_cache.hpp"
+#include "kernels/fixed_kernel.hpp"
+#include "kernels/odd_dct2_network.hpp"
+#include "kernels/radix3_step.hpp"
+
+namespace velta {
+
+// The radix-3 twiddle rows of length `n` (n/3 rows of radix3::row_width values).
+// Double: sincospi at the doubles nearest f/(2n) and 2f/(2n), sines times the
+// double nearest sqrt(3). Single: the same with the fractions formed in single
+// precision (2f as f + f) and the float nearest sqrt(3).
+template <class T>
+void fill_radix3_rows(std::size_t n, std::span<T> out);
+
+// The 36 double values of the 27-point table.
+void fill_dct2_kernel27_twiddles(std::span<double, 36> out);
+
+namespace radix3 {
+
+template <class T>
+inline void nine_point(const T* in, T* out) {
+    folded_dct2<T, 9>(in, out);
+}
+
+template <class T>
+inline void twenty_seven_point(const T* in, T* out, const T* rows27) {
+    step<T, 9>(in, out, rows27, nine_point<T>);
+}
+
+}  // namespace radix3
+
+// Reports a scratch length of 27 and never touches a scratch.
+template <class T>
+class Dct2Kernel27 final : public FixedKernel<Dct2Kernel27<T>, T, 27, 27> {
+public:
+    Dct2Kernel27();
+
+    std::span<const T, 36> table() const { return rows_; }
+
+    void transform(const T* in, T* out) const { radix3::twenty_seven_point(in, out, rows_.data()); }
+
+private:
+    std::array<T, 36> rows_;
+};
+
+// Holds its own copy of the 27-point table, then the 81-point rows; reports a
+// scratch length of 81 and never touches a scratch.
+template <class T>
+class Dct2Kernel81 final : public FixedKernel<Dct2Kernel81<T>, T, 81, 81> {
+public:
+    Dct2Kernel81();
+
+    std::span<const T, 144> table() const { return rows_; }
+
+    void transform(const T* in, T* out) const {
+        const T* rows27 = rows_.data();
+        radix3::step<T, 27>(in, out, rows_.data() + 36,
+                            [rows27](const T* inner_in, T* inner_out) {
+                                radix3::twenty_seven_point(inner_in, inner_out, rows27);
+                            });
+    }
+
+private:
+    std::array<T, 144> rows_;
+};
+
+// Folds into three 81-point blocks, transforms them with the shared 81-point
+// kernel, and recombines.
+template <class T>
+class Dct2Kernel243 final : public FixedKernel<Dct2Kernel243<T>, T, 243> {
+public:
+    Dct2Kernel243();
+
+    const ExecutorHandle<T>& inner() const { return inner_; }
+    std::span<const T, 324> table() const { return rows_; }
+
+    void transform(const T* in, T* out) const;
+
+private:
+    ExecutorHandle<T> inner_;
+    std::array<T, 324> rows_;
+};
+
+extern template void fill_radix3_rows<float>(std::size_t, std::span<float>);
+extern template void fill_radix3_rows<double>(std::size_t, std::span<double>);
+extern template class Dct2Kernel27<float>;
+extern template class Dct2Kernel27<double>;
+extern template class Dct2Kernel81<float>;
+extern template class Dct2Kernel81<double>;
+extern template class Dct2Kernel243<float>;
+extern template class Dct2Kernel243<double>;
+
+}  // namespace velta
