@@ -1,0 +1,83 @@
+// DCT-II kernels of length N = 2M, M odd, by one even-odd butterfly around two
+// M-point transforms:
+//   sigma_n = x_n + x_{N-1-n},  delta_n = e_n (x_n - x_{N-1-n}) sqrt(1/2)
+//   (e_n = +1 for n = 0, 3 mod 4, else -1, taken by subtracting the other way round)
+//   S = DCT-II_M(sigma), D = DCT-II_M(delta)
+//   X_{2k} = S_k, X_M = D_0, X_{M-2r} = D_r + D_{M-r}, X_{M+2r} = D_r - D_{M-r}  (r = 1 .. (M-1)/2)
+#pragma once
+
+#include <cstddef>
+
+#include "kernels/dct2_constants.hpp"
+#include "kernels/fixed_kernel.hpp"
+#include "kernels/odd_dct2_network.hpp"
+
+namespace velta {
+
+// `transform_half(T* v)` runs the M-point DCT-II in place. `in` may equal `out`.
+template <class T, std::size_t M, class Half>
+inline void butterfly_dct2(const T* in, T* out, Half&& transform_half) {
+    static_assert(M % 2 == 1);
+    constexpr std::size_t n = 2 * M;
+    T sums[M];
+    T differences[M];
+    for (std::size_t i = 0; i < M; ++i) {
+        sums[i] = in[i] + in[n - 1 - i];
+        const bool positive = i % 4 == 0 || i % 4 == 3;
+        const T difference = positive ? in[i] - in[n - 1 - i] : in[n - 1 - i] - in[i];
+        differences[i] = difference * sqrt_half<T>();
+    }
+    transform_half(sums);
+    transform_half(differences);
+    const T* s = sums;
+    const T* d = differences;
+    for (std::size_t k = 0; k < M; ++k) out[2 * k] = s[k];
+    out[M] = d[0];
+    for (std::size_t r = 1; r <= (M - 1) / 2; ++r) {
+        out[M - 2 * r] = d[r] + d[M - r];
+        out[M + 2 * r] = d[r] - d[M - r];
+    }
+}
+
+// Holds s = sin(pi/3) for its 3-point halves (see held_sin_pi_over_3).
+template <class T>
+class Dct2Kernel6 final : public FixedKernel<Dct2Kernel6<T>, T, 6> {
+public:
+    Dct2Kernel6() : s_(held_sin_pi_over_3<T>()) {}
+    void transform(const T* in, T* out) const {
+        butterfly_dct2<T, 3>(in, out, [this](T* v) { dct2_3(v, v, s_); });
+    }
+
+private:
+    T s_;
+};
+
+// Stateless: the halves are the folded direct evaluation of M points.
+template <class T, std::size_t M>
+class ButterflyDct2Kernel final : public FixedKernel<ButterflyDct2Kernel<T, M>, T, 2 * M> {
+public:
+    void transform(const T* in, T* out) const {
+        butterfly_dct2<T, M>(in, out, [](T* v) { folded_dct2<T, M>(v, v); });
+    }
+};
+
+template <class T> using Dct2Kernel10 = ButterflyDct2Kernel<T, 5>;
+template <class T> using Dct2Kernel14 = ButterflyDct2Kernel<T, 7>;
+template <class T> using Dct2Kernel18 = ButterflyDct2Kernel<T, 9>;
+template <class T> using Dct2Kernel22 = ButterflyDct2Kernel<T, 11>;
+template <class T> using Dct2Kernel26 = ButterflyDct2Kernel<T, 13>;
+
+extern template class Dct2Kernel6<float>;
+extern template class Dct2Kernel6<double>;
+extern template class ButterflyDct2Kernel<float, 5>;
+extern template class ButterflyDct2Kernel<double, 5>;
+extern template class ButterflyDct2Kernel<float, 7>;
+extern template class ButterflyDct2Kernel<double, 7>;
+extern template class ButterflyDct2Kernel<float, 9>;
+extern template class ButterflyDct2Kernel<double, 9>;
+extern template class ButterflyDct2Kernel<float, 11>;
+extern template class ButterflyDct2Kernel<double, 11>;
+extern template class ButterflyDct2Kernel<float, 13>;
+extern template class ButterflyDct2Kernel<double, 13>;
+
+}  // namespace velta

@@ -1,0 +1,99 @@
+// DCT-II kernels of power-of-two length: 2 to 64 as inline split radix, and
+// 128, 256, 512 as one split-radix step over the cached shorter kernels.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+#include "kernel_cache.hpp"
+#include "kernels/fixed_kernel.hpp"
+#include "kernels/split_radix_dct2.hpp"
+
+namespace velta {
+
+// The 32-point kernel and the 128-point stage report a scratch length of N and
+// never use a scratch; executors that hold them size their own scratch by it.
+constexpr std::size_t split_radix_reported_scratch(std::size_t n) { return n == 32 || n == 128 ? n : 0; }
+
+template <class T, std::size_t N>
+class SplitRadixDct2Kernel final
+    : public FixedKernel<SplitRadixDct2Kernel<T, N>, T, N, split_radix_reported_scratch(N)> {
+public:
+    SplitRadixDct2Kernel() { fill_split_radix_state<T, N>(state_.data()); }
+    void transform(const T* in, T* out) const { split_radix_dct2<T, N>(in, out, state_.data()); }
+    const std::array<T, SplitRadixLayout<N>::size>& state() const { return state_; }
+
+private:
+    std::array<T, SplitRadixLayout<N>::size> state_;
+};
+
+template <class T, std::size_t N>
+class SplitRadixDct2Stage;
+
+// The kernel type of each power-of-two length.
+template <class T, std::size_t N>
+using PowerOfTwoDct2Kernel =
+    std::conditional_t<(N <= 64), SplitRadixDct2Kernel<T, N>, SplitRadixDct2Stage<T, N>>;
+
+// One split-radix step whose half- and quarter-length transforms are the
+// process-wide cached kernels, called directly on stack buffers.
+template <class T, std::size_t N>
+class SplitRadixDct2Stage final
+    : public FixedKernel<SplitRadixDct2Stage<T, N>, T, N, split_radix_reported_scratch(N)> {
+public:
+    using Half = PowerOfTwoDct2Kernel<T, N / 2>;
+    using Quarter = PowerOfTwoDct2Kernel<T, N / 4>;
+
+    // May throw std::bad_alloc from building a held kernel.
+    SplitRadixDct2Stage() : half_(shared_instance<Half>()), quarter_(shared_instance<Quarter>()) {
+        fill_rotation_pairs<T, N>(pairs_.data());
+    }
+
+    void transform(const T* in, T* out) const {
+        split_radix_dct2_step<T, N>(
+            in, out, pairs_.data(), [this](T* v) { half_->transform(v, v); },
+            [this](T* v) { quarter_->transform(v, v); }, [this](T* v) { quarter_->transform(v, v); });
+    }
+
+    const std::shared_ptr<const Half>& half_kernel() const { return half_; }
+    const std::shared_ptr<const Quarter>& quarter_kernel() const { return quarter_; }
+    const std::array<T, N / 2>& pairs() const { return pairs_; }
+
+private:
+    std::shared_ptr<const Half> half_;
+    std::shared_ptr<const Quarter> quarter_;
+    std::array<T, N / 2> pairs_;
+};
+
+template <class T> using Dct2Kernel2 = SplitRadixDct2Kernel<T, 2>;
+template <class T> using Dct2Kernel4 = SplitRadixDct2Kernel<T, 4>;
+template <class T> using Dct2Kernel8 = SplitRadixDct2Kernel<T, 8>;
+template <class T> using Dct2Kernel16 = SplitRadixDct2Kernel<T, 16>;
+template <class T> using Dct2Kernel32 = SplitRadixDct2Kernel<T, 32>;
+template <class T> using Dct2Kernel64 = SplitRadixDct2Kernel<T, 64>;
+template <class T> using Dct2Kernel128 = SplitRadixDct2Stage<T, 128>;
+template <class T> using Dct2Kernel256 = SplitRadixDct2Stage<T, 256>;
+template <class T> using Dct2Kernel512 = SplitRadixDct2Stage<T, 512>;
+
+extern template class SplitRadixDct2Kernel<float, 2>;
+extern template class SplitRadixDct2Kernel<double, 2>;
+extern template class SplitRadixDct2Kernel<float, 4>;
+extern template class SplitRadixDct2Kernel<double, 4>;
+extern template class SplitRadixDct2Kernel<float, 8>;
+extern template class SplitRadixDct2Kernel<double, 8>;
+extern template class SplitRadixDct2Kernel<float, 16>;
+extern template class SplitRadixDct2Kernel<double, 16>;
+extern template class SplitRadixDct2Kernel<float, 32>;
+extern template class SplitRadixDct2Kernel<double, 32>;
+extern template class SplitRadixDct2Kernel<float, 64>;
+extern template class SplitRadixDct2Kernel<double, 64>;
+extern template class SplitRadixDct2Stage<float, 128>;
+extern template class SplitRadixDct2Stage<double, 128>;
+extern template class SplitRadixDct2Stage<float, 256>;
+extern template class SplitRadixDct2Stage<double, 256>;
+extern template class SplitRadixDct2Stage<float, 512>;
+extern template class SplitRadixDct2Stage<double, 512>;
+
+}  // namespace velta
