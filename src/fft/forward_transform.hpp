@@ -1,0 +1,36 @@
+// One algorithm of the engine: an unnormalised forward DFT of one block, in
+// place, with caller scratch. Composite algorithms hold their inner transforms
+// through this interface; the call is made once per block, never per element.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <memory>
+
+#include "complex.hpp"
+#include "fft/engine_error.hpp"
+
+namespace velta::fft {
+
+template <class T>
+class ForwardTransform {
+public:
+    virtual ~ForwardTransform() = default;
+    virtual std::size_t length() const = 0;
+    // Complex values of scratch that run() needs.
+    virtual std::size_t scratch_length() const = 0;
+    // data: length() values, transformed in place; scratch: scratch_length() values.
+    virtual void run(Complex<T>* data, Complex<T>* scratch) const = 0;
+};
+
+template <class T>
+using TransformPointer = std::unique_ptr<const ForwardTransform<T>>;
+
+// The fastest algorithm the engine has for length n >= 1.
+template <class T>
+std::expected<TransformPointer<T>, EngineError> plan_forward(std::size_t n);
+
+extern template std::expected<TransformPointer<float>, EngineError> plan_forward<float>(std::size_t);
+extern template std::expected<TransformPointer<double>, EngineError> plan_forward<double>(std::size_t);
+
+}  // namespace velta::fft

@@ -1,0 +1,51 @@
+// A plan of the forward DFT of n real samples, producing bins 0 ... n/2.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "complex.hpp"
+#include "fft/engine_error.hpp"
+#include "fft/forward_transform.hpp"
+
+namespace velta::fft {
+
+template <class T>
+class RealToComplexFft {
+public:
+    // Plans length n >= 1; fails (never throws) when tables cannot be allocated.
+    static std::expected<std::shared_ptr<const RealToComplexFft>, EngineError> create(std::size_t n);
+
+    // input: k >= 1 blocks of n samples (may be used as work space); output: k
+    // blocks of n/2 + 1 bins. Allocates scratch.
+    Outcome execute(std::span<T> input, std::span<Complex<T>> output) const;
+    // The same with caller scratch of at least complex_scratch_length() values.
+    Outcome execute_with_scratch(std::span<T> input, std::span<Complex<T>> output,
+                                 std::span<Complex<T>> scratch) const;
+
+    std::size_t real_length() const { return n_; }
+    std::size_t complex_scratch_length() const { return scratch_length_; }
+    // Bins per transform: n/2 + 1.
+    std::size_t complex_length() const { return n_ / 2 + 1; }
+
+    // Even n: `half` is a forward transform of n/2 and `twiddles` holds
+    // e^(-2 pi i k/n) for k = 0 ... n/4. Odd n: `half` transforms all n values.
+    RealToComplexFft(std::size_t n, TransformPointer<T> inner, std::vector<Complex<T>> twiddles);
+
+private:
+    void transform_even(const T* input, Complex<T>* output, Complex<T>* scratch) const;
+    void transform_odd(const T* input, Complex<T>* output, Complex<T>* scratch) const;
+
+    std::size_t n_;
+    TransformPointer<T> inner_;
+    std::vector<Complex<T>> twiddles_;
+    std::size_t scratch_length_;
+};
+
+extern template class RealToComplexFft<float>;
+extern template class RealToComplexFft<double>;
+
+}  // namespace velta::fft

@@ -1,0 +1,33 @@
+#include "fft_adapter.hpp"
+
+#include <utility>
+
+namespace velta {
+
+template <class T>
+Result<ComplexFftHandle<T>> make_complex_fft(std::size_t n, bool inverse) {
+    auto plan = ComplexFft<T>::create(n, inverse ? Direction::Inverse : Direction::Forward);
+    if (!plan) return fail(DctError::cant_create_underlying_fft(plan.error().display()));
+    return std::move(*plan);
+}
+
+template <class T>
+Result<RealToComplexFftHandle<T>> make_r2c_fft(std::size_t n) {
+    auto plan = RealToComplexFft<T>::create(n);
+    if (!plan) return fail(DctError::cant_create_underlying_fft(plan.error().display()));
+    return std::move(*plan);
+}
+
+DctError into_fft_error(DctError error) { return DctError::fft_error(error.message()); }
+
+Status fft_status(const fft::Outcome& outcome) {
+    if (!outcome) return fail(DctError::fft_error(outcome.error().display()));
+    return {};
+}
+
+template Result<ComplexFftHandle<float>> make_complex_fft<float>(std::size_t, bool);
+template Result<ComplexFftHandle<double>> make_complex_fft<double>(std::size_t, bool);
+template Result<RealToComplexFftHandle<float>> make_r2c_fft<float>(std::size_t);
+template Result<RealToComplexFftHandle<double>> make_r2c_fft<double>(std::size_t);
+
+}  // namespace velta
