@@ -26,7 +26,7 @@ namespace velta {
 // `quarter_w(T* v)` transform L values in place. `pairs` holds c_0, s_0, c_1, ...
 // `in` may equal `out`.
 template <class T, std::size_t N, class Half, class QuarterU, class QuarterW>
-inline void split_radix_dct2_step(const T* in, T* out, const T* pairs, Half&& half, QuarterU&& quarter_u,
+[[gnu::always_inline]] inline void split_radix_dct2_step(const T* in, T* out, const T* pairs, Half&& half, QuarterU&& quarter_u,
                                   QuarterW&& quarter_w) {
     static_assert(N >= 4 && (N & (N - 1)) == 0);
     constexpr std::size_t h = N / 2;
@@ -42,8 +42,8 @@ inline void split_radix_dct2_step(const T* in, T* out, const T* pairs, Half&& ha
         const T c = pairs[2 * j];
         const T s = pairs[2 * j + 1];
         rotated[j] = c * d_low + s * d_high;
-        const T v = c * d_high - s * d_low;
-        rotated[h - 1 - j] = j % 2 == 0 ? v : -v;
+        // -v_j for odd j, formed as the reversed difference (the same value).
+        rotated[h - 1 - j] = j % 2 == 0 ? c * d_high - s * d_low : s * d_low - c * d_high;
     }
     half(sums);
     quarter_u(rotated);
@@ -55,10 +55,11 @@ inline void split_radix_dct2_step(const T* in, T* out, const T* pairs, Half&& ha
     out[1] = u[0];
     out[2] = e[1];
     for (std::size_t t = 0; t + 1 < l; ++t) {
-        const T g = t % 2 == 0 ? w[l - 1 - t] : -w[l - 1 - t];
-        out[4 * t + 3] = u[t + 1] + g;
+        // g_t = (-1)^t W_{L-1-t}; its sign goes into the sum and the difference.
+        const T g = w[l - 1 - t];
+        out[4 * t + 3] = t % 2 == 0 ? u[t + 1] + g : u[t + 1] - g;
         out[4 * t + 4] = e[2 * t + 2];
-        out[4 * t + 5] = u[t + 1] - g;
+        out[4 * t + 5] = t % 2 == 0 ? u[t + 1] - g : u[t + 1] + g;
         out[4 * t + 6] = e[2 * t + 3];
     }
     out[N - 1] = -w[0];
@@ -98,7 +99,7 @@ struct SplitRadixLayout<64> {
 
 // The unscaled DCT-II of N = 1, 2, 4, ..., 64 points with the state laid out by SplitRadixLayout<N>.
 template <class T, std::size_t N>
-inline void split_radix_dct2(const T* in, T* out, [[maybe_unused]] const T* state) {
+[[gnu::always_inline]] inline void split_radix_dct2(const T* in, T* out, [[maybe_unused]] const T* state) {
     if constexpr (N == 1) {
         out[0] = in[0];
     } else if constexpr (N == 2) {
