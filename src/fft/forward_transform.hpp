@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <expected>
 #include <memory>
+#include <vector>
 
 #include "complex.hpp"
 #include "fft/engine_error.hpp"
@@ -29,6 +30,10 @@ using TransformPointer = std::unique_ptr<const ForwardTransform<T>>;
 // The fastest algorithm the engine has for length n >= 1.
 template <class T>
 std::expected<TransformPointer<T>, EngineError> plan_forward(std::size_t n);
+
+// The forward DFT of `values` in double precision: tables of the single-
+// precision plans are computed this way too, then rounded once.
+Outcome transform_in_double(std::vector<Complex<double>>& values);
 
 extern template std::expected<TransformPointer<float>, EngineError> plan_forward<float>(std::size_t);
 extern template std::expected<TransformPointer<double>, EngineError> plan_forward<double>(std::size_t);

@@ -1,47 +1,77 @@
+#include <algorithm>
+#include <limits>
 #include <new>
 #include <utility>
 #include <vector>
 
+#include "fft/bluestein.hpp"
+#include "fft/factors.hpp"
 #include "fft/forward_transform.hpp"
-#include "fft/roots.hpp"
+#include "fft/mixed_radix.hpp"
+#include "fft/rader.hpp"
 #include "fft/tables.hpp"
 
 namespace velta::fft {
 namespace {
 
-// Provisional direct DFT until the fast algorithms land.
+// Length 1: the transform leaves its single value as it is.
 template <class T>
-class DirectDft final : public ForwardTransform<T> {
+class SingleValue final : public ForwardTransform<T> {
 public:
-    explicit DirectDft(std::vector<Complex<T>> roots) : roots_(std::move(roots)) {}
-    std::size_t length() const override { return roots_.size(); }
-    std::size_t scratch_length() const override { return roots_.size(); }
-    void run(Complex<T>* data, Complex<T>* scratch) const override {
-        const std::size_t n = roots_.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            Complex<T> sum{};
-            for (std::size_t j = 0; j < n; ++j) sum = sum + data[j] * roots_[(j * k) % n];
-            scratch[k] = sum;
-        }
-        for (std::size_t k = 0; k < n; ++k) data[k] = scratch[k];
-    }
-
-private:
-    std::vector<Complex<T>> roots_;
+    std::size_t length() const override { return 1; }
+    std::size_t scratch_length() const override { return 0; }
+    void run(Complex<T>*, Complex<T>*) const override {}
 };
+
+// The passes of the mixed-radix transform: the twos as radix 8 with one
+// radix 4 or 2 in front, then the odd primes in rising order.
+std::vector<std::size_t> pass_order(const std::vector<std::size_t>& primes) {
+    const auto twos = static_cast<std::size_t>(std::count(primes.begin(), primes.end(), std::size_t{2}));
+    std::vector<std::size_t> order;
+    if (twos % 3 == 1) order.push_back(2);
+    if (twos % 3 == 2) order.push_back(4);
+    order.insert(order.end(), twos / 3, 8);
+    for (std::size_t p : primes)
+        if (p != 2) order.push_back(p);
+    return order;
+}
+
+// Rader's convolution of length p - 1 is cheap when p - 1 has only small
+// factors; otherwise Bluestein's smooth length is the better choice.
+bool rader_suits(std::size_t p) {
+    if (p > std::numeric_limits<std::uint32_t>::max()) return false;
+    const auto factors = prime_factors(p - 1);
+    return factors.back() <= largest_butterfly_radix;
+}
+
+template <class T>
+std::expected<TransformPointer<T>, EngineError> plan(std::size_t n) {
+    if (n == 1) return std::make_unique<const SingleValue<T>>();
+    const auto primes = prime_factors(n);
+    if (primes.size() == 1 && n > largest_butterfly_radix)
+        return rader_suits(n) ? RaderFft<T>::create(n) : BluesteinFft<T>::create(n);
+    return MixedRadixFft<T>::create(n, pass_order(primes));
+}
 
 }  // namespace
 
 template <class T>
 std::expected<TransformPointer<T>, EngineError> plan_forward(std::size_t n) {
-    auto roots = allocate_table<Complex<T>>(n);
-    if (!roots) return std::unexpected(std::move(roots.error()));
-    for (std::size_t r = 0; r < n; ++r) (*roots)[r] = root_of_unity<T>(r, n);
     try {
-        return std::make_unique<const DirectDft<T>>(std::move(*roots));
+        return plan<T>(n);
     } catch (const std::bad_alloc&) {
-        return std::unexpected(EngineError::allocation(sizeof(DirectDft<T>)));
+        // A small allocation (a node or a short table) failed.
+        return std::unexpected(EngineError::allocation(sizeof(Complex<T>) * n));
     }
+}
+
+Outcome transform_in_double(std::vector<Complex<double>>& values) {
+    auto transform = plan_forward<double>(values.size());
+    if (!transform) return std::unexpected(std::move(transform.error()));
+    auto scratch = allocate_table<Complex<double>>((*transform)->scratch_length());
+    if (!scratch) return std::unexpected(std::move(scratch.error()));
+    (*transform)->run(values.data(), scratch->data());
+    return {};
 }
 
 template std::expected<TransformPointer<float>, EngineError> plan_forward<float>(std::size_t);

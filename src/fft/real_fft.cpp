@@ -97,6 +97,8 @@ void RealToComplexFft<T>::transform_odd(const T* input, Complex<T>* output, Comp
     for (std::size_t j = 0; j < n_; ++j) values[j] = {input[j], T(0)};
     inner_->run(values, scratch + n_);
     for (std::size_t k = 0; k <= n_ / 2; ++k) output[k] = values[k];
+    // The sum of real samples is real; only rounding could say otherwise.
+    output[0].im = T(0);
 }
 
 template class RealToComplexFft<float>;

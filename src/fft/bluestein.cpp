@@ -1,0 +1,84 @@
+#include "fft/bluestein.hpp"
+
+#include <cstdint>
+#include <new>
+#include <utility>
+
+#include "fft/factors.hpp"
+#include "fft/roots.hpp"
+#include "fft/tables.hpp"
+#include "util.hpp"
+
+namespace velta::fft {
+
+template <class T>
+BluesteinFft<T>::BluesteinFft(TransformPointer<T> inner, std::vector<Complex<T>> chirp,
+                              std::vector<Complex<T>> kernel)
+    : inner_(std::move(inner)),
+      chirp_(std::move(chirp)),
+      kernel_(std::move(kernel)),
+      scratch_length_(kernel_.size() + inner_->scratch_length()) {}
+
+template <class T>
+std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::size_t n) {
+    // The linear convolution of two sequences of n values has 2n - 1 terms.
+    const auto terms = checked_mul(n, 2);
+    const auto m = terms ? next_smooth_length(*terms - 1) : std::nullopt;
+    if (!m) return std::unexpected(EngineError::too_big(n));
+
+    auto inner = plan_forward<T>(*m);
+    if (!inner) return std::unexpected(std::move(inner.error()));
+    if (!checked_add(*m, (*inner)->scratch_length())) return std::unexpected(EngineError::too_big(n));
+    auto exact_chirp = allocate_table<Complex<double>>(n);
+    if (!exact_chirp) return std::unexpected(std::move(exact_chirp.error()));
+    auto chirp = allocate_table<Complex<T>>(n);
+    if (!chirp) return std::unexpected(std::move(chirp.error()));
+    auto exact_kernel = allocate_table<Complex<double>>(*m);
+    if (!exact_kernel) return std::unexpected(std::move(exact_kernel.error()));
+    auto kernel = allocate_table<Complex<T>>(*m);
+    if (!kernel) return std::unexpected(std::move(kernel.error()));
+
+    // e^(-i pi k^2/n) = e^(-2 pi i (k^2 mod 2n)/2n); k^2 mod 2n advances by 2k + 1.
+    const std::uint64_t period = 2 * static_cast<std::uint64_t>(n);
+    std::uint64_t square = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        (*exact_chirp)[k] = root_of_unity<double>(square, period);
+        (*chirp)[k] = {static_cast<T>((*exact_chirp)[k].re), static_cast<T>((*exact_chirp)[k].im)};
+        square = (square + 2 * static_cast<std::uint64_t>(k) + 1) % period;
+    }
+    // The conjugate chirp at the offsets -(n-1) ... n-1, taken modulo m.
+    (*exact_kernel)[0] = (*exact_chirp)[0].conj();
+    for (std::size_t k = 1; k < n; ++k) {
+        (*exact_kernel)[k] = (*exact_chirp)[k].conj();
+        (*exact_kernel)[*m - k] = (*exact_chirp)[k].conj();
+    }
+    if (auto transformed = transform_in_double(*exact_kernel); !transformed)
+        return std::unexpected(std::move(transformed.error()));
+    const auto divisor = static_cast<double>(*m);
+    for (std::size_t k = 0; k < *m; ++k)
+        (*kernel)[k] = {static_cast<T>((*exact_kernel)[k].re / divisor), static_cast<T>((*exact_kernel)[k].im / divisor)};
+
+    return std::make_unique<const BluesteinFft>(std::move(*inner), std::move(*chirp), std::move(*kernel));
+}
+
+// X[k] = c[k] sum_j (x[j] c[j]) conj c[k - j] with c[k] = e^(-i pi k^2/n): the
+// convolution by two forward transforms, the inverse one as the conjugate of
+// the forward transform of the conjugate.
+template <class T>
+void BluesteinFft<T>::run(Complex<T>* data, Complex<T>* scratch) const {
+    const std::size_t n = chirp_.size();
+    const std::size_t m = kernel_.size();
+    Complex<T>* values = scratch;
+    Complex<T>* inner_scratch = scratch + m;
+    for (std::size_t k = 0; k < n; ++k) values[k] = data[k] * chirp_[k];
+    for (std::size_t k = n; k < m; ++k) values[k] = {T(0), T(0)};
+    inner_->run(values, inner_scratch);
+    for (std::size_t k = 0; k < m; ++k) values[k] = (values[k] * kernel_[k]).conj();
+    inner_->run(values, inner_scratch);
+    for (std::size_t k = 0; k < n; ++k) data[k] = chirp_[k] * values[k].conj();
+}
+
+template class BluesteinFft<float>;
+template class BluesteinFft<double>;
+
+}  // namespace velta::fft

@@ -1,0 +1,36 @@
+// Bluestein's algorithm for any length n: with jk = (j^2 + k^2 - (k-j)^2)/2
+// the DFT becomes a convolution with the chirp e^(-i pi k^2/n), computed with
+// two forward transforms of a smooth length m >= 2n - 1.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <vector>
+
+#include "fft/engine_error.hpp"
+#include "fft/forward_transform.hpp"
+
+namespace velta::fft {
+
+template <class T>
+class BluesteinFft final : public ForwardTransform<T> {
+public:
+    static std::expected<TransformPointer<T>, EngineError> create(std::size_t n);
+
+    BluesteinFft(TransformPointer<T> inner, std::vector<Complex<T>> chirp, std::vector<Complex<T>> kernel);
+
+    std::size_t length() const override { return chirp_.size(); }
+    std::size_t scratch_length() const override { return scratch_length_; }
+    void run(Complex<T>* data, Complex<T>* scratch) const override;
+
+private:
+    TransformPointer<T> inner_;        // forward transform of m
+    std::vector<Complex<T>> chirp_;    // e^(-i pi k^2/n), k < n
+    std::vector<Complex<T>> kernel_;   // transform of the conjugate chirp, divided by m
+    std::size_t scratch_length_;
+};
+
+extern template class BluesteinFft<float>;
+extern template class BluesteinFft<double>;
+
+}  // namespace velta::fft

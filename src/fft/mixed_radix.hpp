@@ -1,0 +1,55 @@
+// The mixed-radix transform: a Stockham (self-sorting) decimation in frequency
+// over the factors of n, one pass per factor between the data and the scratch.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <vector>
+
+#include "fft/engine_error.hpp"
+#include "fft/forward_transform.hpp"
+
+namespace velta::fft {
+
+template <class T>
+class MixedRadixFft final : public ForwardTransform<T> {
+public:
+    // One factor of n, transformed either by a butterfly of the engine
+    // (radix 2, 3, 4, 5, 7, 8 or a generic odd prime) or, for a large prime, by
+    // a transform planned for it.
+    struct Stage {
+        std::size_t radix;
+        std::size_t l1;   // product of the radices before this one
+        std::size_t ido;  // n / (l1 radix)
+        // e^(-2 pi i j l1 i'/n) at [i' (radix - 1) + j - 1], for i' < ido and 1 <= j < radix.
+        std::vector<Complex<T>> twiddles;
+        // Odd radices: cos and sin of 2 pi jm/radix, see odd_radix_butterfly.
+        std::vector<T> cosines;
+        std::vector<T> sines;
+        TransformPointer<T> inner;  // large primes only
+    };
+
+    // `factors` multiply to n, in the order of the passes; every factor larger
+    // than largest_butterfly_radix gets a planned inner transform.
+    static std::expected<TransformPointer<T>, EngineError> create(std::size_t n, const std::vector<std::size_t>& factors);
+
+    MixedRadixFft(std::size_t n, std::vector<Stage> stages, std::size_t scratch_length)
+        : n_(n), stages_(std::move(stages)), scratch_length_(scratch_length) {}
+
+    std::size_t length() const override { return n_; }
+    std::size_t scratch_length() const override { return scratch_length_; }
+    void run(Complex<T>* data, Complex<T>* scratch) const override;
+
+private:
+    std::size_t n_;
+    std::vector<Stage> stages_;
+    std::size_t scratch_length_;
+};
+
+// Beyond this prime a butterfly's O(p^2) cost loses to a planned transform.
+inline constexpr std::size_t largest_butterfly_radix = 31;
+
+extern template class MixedRadixFft<float>;
+extern template class MixedRadixFft<double>;
+
+}  // namespace velta::fft

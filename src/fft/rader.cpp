@@ -1,0 +1,82 @@
+#include "fft/rader.hpp"
+
+#include <new>
+#include <utility>
+
+#include "fft/factors.hpp"
+#include "fft/roots.hpp"
+#include "fft/tables.hpp"
+#include "util.hpp"
+
+namespace velta::fft {
+
+template <class T>
+RaderFft<T>::RaderFft(TransformPointer<T> inner, std::vector<std::uint32_t> input_order,
+                      std::vector<std::uint32_t> output_order, std::vector<Complex<T>> kernel)
+    : inner_(std::move(inner)),
+      input_order_(std::move(input_order)),
+      output_order_(std::move(output_order)),
+      kernel_(std::move(kernel)),
+      scratch_length_(input_order_.size() + inner_->scratch_length()) {}
+
+template <class T>
+std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t p) {
+    const auto prime = static_cast<std::uint32_t>(p);
+    const auto root = primitive_root(prime);
+    if (!root) return std::unexpected(EngineError::no_primitive_root(p));
+    const std::size_t convolution_length = p - 1;
+
+    auto inner = plan_forward<T>(convolution_length);
+    if (!inner) return std::unexpected(std::move(inner.error()));
+    if (!checked_add(convolution_length, (*inner)->scratch_length())) return std::unexpected(EngineError::too_big(p));
+    auto input_order = allocate_table<std::uint32_t>(convolution_length);
+    if (!input_order) return std::unexpected(std::move(input_order.error()));
+    auto output_order = allocate_table<std::uint32_t>(convolution_length);
+    if (!output_order) return std::unexpected(std::move(output_order.error()));
+    auto exact_kernel = allocate_table<Complex<double>>(convolution_length);
+    if (!exact_kernel) return std::unexpected(std::move(exact_kernel.error()));
+    auto kernel = allocate_table<Complex<T>>(convolution_length);
+    if (!kernel) return std::unexpected(std::move(kernel.error()));
+
+    // g^(p-2) is the inverse of g modulo p.
+    const std::uint64_t inverse_root = power_mod(*root, p - 2, prime);
+    std::uint64_t forward_power = 1;
+    std::uint64_t inverse_power = 1;
+    for (std::size_t q = 0; q < convolution_length; ++q) {
+        (*input_order)[q] = static_cast<std::uint32_t>(forward_power);
+        (*output_order)[q] = static_cast<std::uint32_t>(inverse_power);
+        (*exact_kernel)[q] = root_of_unity<double>(inverse_power, p);
+        forward_power = forward_power * *root % p;
+        inverse_power = inverse_power * inverse_root % p;
+    }
+    if (auto transformed = transform_in_double(*exact_kernel); !transformed)
+        return std::unexpected(std::move(transformed.error()));
+    const auto divisor = static_cast<double>(convolution_length);
+    for (std::size_t q = 0; q < convolution_length; ++q)
+        (*kernel)[q] = {static_cast<T>((*exact_kernel)[q].re / divisor), static_cast<T>((*exact_kernel)[q].im / divisor)};
+
+    return std::make_unique<const RaderFft>(std::move(*inner), std::move(*input_order), std::move(*output_order),
+                                            std::move(*kernel));
+}
+
+// With a[q] = x[g^q] and b[q] = e^(-2 pi i g^-q/p), X[g^-m] = x[0] + (a * b)[m]
+// (cyclic convolution) and X[0] = x[0] + sum a. The convolution's inverse
+// transform is the conjugate of the forward transform of the conjugate.
+template <class T>
+void RaderFft<T>::run(Complex<T>* data, Complex<T>* scratch) const {
+    const std::size_t length = input_order_.size();
+    Complex<T>* values = scratch;
+    Complex<T>* inner_scratch = scratch + length;
+    const Complex<T> first = data[0];
+    for (std::size_t q = 0; q < length; ++q) values[q] = data[input_order_[q]];
+    inner_->run(values, inner_scratch);
+    data[0] = first + values[0];
+    for (std::size_t q = 0; q < length; ++q) values[q] = (values[q] * kernel_[q]).conj();
+    inner_->run(values, inner_scratch);
+    for (std::size_t q = 0; q < length; ++q) data[output_order_[q]] = first + values[q].conj();
+}
+
+template class RaderFft<float>;
+template class RaderFft<double>;
+
+}  // namespace velta::fft

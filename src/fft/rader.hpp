@@ -1,0 +1,41 @@
+// Rader's algorithm for a prime length p: the DFT of the non-zero indices,
+// permuted by powers of a primitive root, is a cyclic convolution of length
+// p - 1, computed with two forward transforms of p - 1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <vector>
+
+#include "fft/engine_error.hpp"
+#include "fft/forward_transform.hpp"
+
+namespace velta::fft {
+
+template <class T>
+class RaderFft final : public ForwardTransform<T> {
+public:
+    // p: an odd prime below 2^32 (so products of residues fit 64 bits).
+    static std::expected<TransformPointer<T>, EngineError> create(std::size_t p);
+
+    RaderFft(TransformPointer<T> inner, std::vector<std::uint32_t> input_order, std::vector<std::uint32_t> output_order,
+             std::vector<Complex<T>> kernel);
+
+    std::size_t length() const override { return input_order_.size() + 1; }
+    std::size_t scratch_length() const override { return scratch_length_; }
+    void run(Complex<T>* data, Complex<T>* scratch) const override;
+
+private:
+    TransformPointer<T> inner_;                // forward transform of p - 1
+    std::vector<std::uint32_t> input_order_;   // g^q mod p
+    std::vector<std::uint32_t> output_order_;  // g^-q mod p
+    // The transform of e^(-2 pi i g^-q/p), divided by p - 1.
+    std::vector<Complex<T>> kernel_;
+    std::size_t scratch_length_;
+};
+
+extern template class RaderFft<float>;
+extern template class RaderFft<double>;
+
+}  // namespace velta::fft
