@@ -5,11 +5,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "dct2_kernel_checks.hpp"
 #include "kernels/dct2_power_of_two.hpp"
-#include "trigonometry.hpp"
 
 namespace velta {
 namespace {
@@ -29,11 +29,13 @@ T sqrt_half_literal() {
     }
 }
 
-// (cos, sin) of pi * numerator / denominator, from sincospi at the negated fraction.
+// (cos, sin) of pi * numerator / denominator, correctly rounded: every angle
+// of these tables is a dyadic fraction of pi, exact in both precisions.
 template <class T>
 std::vector<T> pair(std::size_t numerator, std::size_t denominator) {
-    const auto [sin, cos] = sincospi(-static_cast<T>(numerator) / static_cast<T>(denominator));
-    return {cos, -sin};
+    const long a = static_cast<long>(numerator);
+    const long d = static_cast<long>(denominator);
+    return {testing::rounded_trig_pi<T>(true, a, d), testing::rounded_trig_pi<T>(false, a, d)};
 }
 
 // The split-radix recursion, level by level, with fresh vectors.
@@ -183,6 +185,8 @@ TEST(Dct2KernelSplitRadix, StagesHoldTheCachedKernels) {
 // In a fresh process: the first request of the 512-point stage builds the
 // entries it holds, directly or through the 256-point stage.
 TEST(Dct2KernelSplitRadix, FirstStageRequestBuildsHeldEntries) {
+    // A re-executed child starts with an empty cache.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -196,6 +200,7 @@ TEST(Dct2KernelSplitRadix, FirstStageRequestBuildsHeldEntries) {
             std::exit(before == 0 && built() == 4 && kernel && *kernel ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
