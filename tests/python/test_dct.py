@@ -1,0 +1,182 @@
+"""The one-shot transform dct()."""
+
+import re
+
+import numpy as np
+import pytest
+
+import velta
+from conftest import DTYPES, assert_close, reference, skip_unless_available
+
+LENGTHS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 15, 16, 17, 25, 27, 30, 32, 49, 64, 97, 100, 128, 243, 256, 360, 512, 1000, 1024]
+
+
+@pytest.mark.parametrize("length", LENGTHS)
+@pytest.mark.parametrize("dtype", ["f64", "f32"])
+@pytest.mark.parametrize("scaling", ["none", "scale", "ortho"])
+@pytest.mark.parametrize("kind", ["type2", "dst2"])
+def test_against_definition(kind, scaling, dtype, length, rng):
+    numpy_type = DTYPES[dtype]
+    data = rng.standard_normal(length)
+    original = data.copy()
+    result = velta.dct(data, kind=kind, dtype=dtype, scaling=scaling)
+    assert result.dtype == numpy_type and result.shape == (length,)
+    assert result.flags.c_contiguous and result.flags.writeable
+    assert_close(result, reference(kind, data.astype(numpy_type), scaling), numpy_type)
+    assert np.array_equal(data, original)
+
+
+def test_defaults_are_unscaled_float64_dct2(rng):
+    data = rng.standard_normal(8)
+    result = velta.dct(data)
+    assert result.dtype == np.float64
+    assert_close(result, reference("type2", data), np.float64)
+
+
+@pytest.mark.parametrize(
+    "data, dtype",
+    [
+        (np.arange(8), np.float64),  # integers are converted first
+        (np.arange(8, dtype=np.float32), np.float64),
+        (np.arange(8, dtype=np.float64), np.float32),
+        (np.arange(8, dtype=">f8"), np.float64),  # byte-swapped input is converted too
+        (np.arange(16.0)[::2], np.float64),  # astype makes a contiguous copy
+    ],
+)
+def test_converts_any_array(data, dtype):
+    result = velta.dct(data, dtype="f32" if dtype is np.float32 else "f64")
+    assert result.dtype == dtype
+    assert_close(result, reference("type2", np.asarray(data, dtype=dtype)), dtype)
+
+
+def test_length_one_is_the_sample_itself():
+    assert velta.dct(np.array([3.5])).tolist() == [3.5]
+    assert velta.dct(np.array([3.5]), dtype="f32").tolist() == [3.5]
+
+
+@pytest.mark.parametrize("data", [[1.0, 2.0], (1.0,), "abc", 3.0, None])
+def test_objects_without_astype(data):
+    with pytest.raises(AttributeError):
+        velta.dct(data)
+
+
+@pytest.mark.parametrize(
+    "data",
+    [np.zeros((2, 4)), np.zeros((1, 1)), np.array(1.0), np.float64(2.0), np.zeros((0, 3))],
+    ids=["2-D", "1x1", "0-d", "scalar", "0x3"],
+)
+@pytest.mark.parametrize("dtype", ["f64", "f32"])
+def test_not_one_dimensional(data, dtype):
+    name = "float32" if dtype == "f32" else "float64"
+    with pytest.raises(ValueError, match=f"^Could not interpret data as 1-D {name} array$"):
+        velta.dct(data, dtype=dtype)
+
+
+class Converts:
+    """An object whose astype hands back a chosen array."""
+
+    def __init__(self, array):
+        self.array = array
+        self.requested = []
+
+    def astype(self, *args, **kwargs):
+        self.requested.append((args, kwargs))
+        return self.array
+
+
+def test_astype_called_with_the_dtype_name_only():
+    source = Converts(np.ones(1, np.float32))
+    velta.dct(source, dtype="f32")
+    source64 = Converts(np.ones(1))
+    velta.dct(source64, dtype="float64")
+    assert source.requested == [(("float32",), {})]
+    assert source64.requested == [(("float64",), {})]
+
+
+def test_astype_failure_passes_through():
+    class Broken:
+        def astype(self, dtype):
+            raise KeyError(dtype)
+
+    with pytest.raises(KeyError):
+        velta.dct(Broken())
+
+
+def misaligned(count, dtype=np.float64):
+    raw = np.zeros(count * np.dtype(dtype).itemsize + 1, np.uint8)
+    array = raw[1:].view(dtype)
+    assert not array.flags.aligned
+    return array
+
+
+@pytest.mark.parametrize(
+    "converted",
+    [np.arange(16.0)[::2], misaligned(4)],
+    ids=["strided", "misaligned"],
+)
+def test_converted_array_must_be_contiguous_and_aligned(converted):
+    with pytest.raises(TypeError, match=r"^The given array is not contiguous or is misaligned\.$"):
+        velta.dct(Converts(converted))
+
+
+def test_converted_array_of_wrong_type():
+    with pytest.raises(ValueError, match="^Could not interpret data as 1-D float64 array$"):
+        velta.dct(Converts(np.zeros(4, np.float32)))
+    with pytest.raises(ValueError, match="^Could not interpret data as 1-D float64 array$"):
+        velta.dct(Converts(np.zeros(4, ">f8")))
+    with pytest.raises(ValueError, match="^Could not interpret data as 1-D float32 array$"):
+        velta.dct(Converts([1.0]), dtype="f32")
+
+
+def test_read_only_converted_array_is_not_written():
+    data = np.arange(4.0)
+    data.setflags(write=False)
+    velta.dct(Converts(data))
+    assert data.tolist() == [0.0, 1.0, 2.0, 3.0]
+
+
+@pytest.mark.parametrize("kind", ["type2", "dst2", "dct3", "type4", "dst4", "dct5", "dst8", "dst1"])
+def test_empty_input(kind):
+    skip_unless_available(kind)
+    with pytest.raises(ValueError, match="^Zero sized DCT is not allowed$"):
+        velta.dct(np.zeros(0), kind=kind)
+
+
+@pytest.mark.parametrize("length", [0, 1])
+def test_dct1_needs_two_points(length):
+    skip_unless_available("dct1")
+    with pytest.raises(ValueError, match="^DCT-I requires at least 2 points$"):
+        velta.dct(np.zeros(length), kind="dct1")
+
+
+def test_mdct_of_odd_length():
+    # Refused before any planning, so it holds whether or not the MDCT is built.
+    with pytest.raises(ValueError, match="^MDCT input length must be even$"):
+        velta.dct(np.zeros(7), kind="mdct")
+
+
+@pytest.mark.parametrize(
+    "kind, length, message",
+    [
+        ("mdct", 0, "Zero sized DCT is not allowed"),
+        ("mdct", 2, "Transform function must have even length, but received 1"),
+        ("mdct", 6, "Transform function must have even length, but received 3"),
+        ("mdct", 4, "Size 2 is assumed to be multiplier of 4 to execute many DFT, but it wasn't"),
+        ("imdct", 0, "Zero sized DCT is not allowed"),
+        ("imdct", 3, "Transform function must have even length, but received 3"),
+    ],
+)
+def test_mdct_planning_errors(kind, length, message):
+    skip_unless_available(kind)
+    with pytest.raises(ValueError, match="^" + re.escape(message) + "$"):
+        velta.dct(np.zeros(length), kind=kind)
+
+
+@pytest.mark.parametrize("dtype", ["f64", "f32"])
+def test_mdct_and_imdct_lengths(dtype, rng):
+    skip_unless_available("mdct", 8, dtype)
+    numpy_type = DTYPES[dtype]
+    coefficients = velta.dct(rng.standard_normal(16), kind="mdct", dtype=dtype, scaling="ortho")
+    assert coefficients.shape == (8,) and coefficients.dtype == numpy_type
+    samples = velta.dct(coefficients, kind="imdct", dtype=dtype)
+    assert samples.shape == (16,) and samples.dtype == numpy_type
