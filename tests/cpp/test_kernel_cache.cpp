@@ -14,7 +14,12 @@
 namespace velta {
 namespace {
 
-using Handle = std::shared_ptr<const int>;
+// Entries made by the tests hold plain pointers to these, so that the handles
+// an entry never releases own no memory.
+using Handle = const int*;
+constexpr int kSeven = 7;
+constexpr int kThree = 3;
+constexpr int kFive = 5;
 
 TEST(KernelCache, ConcurrentFirstRequestsBuildOnce) {
     KernelCacheEntry<Handle> entry;
@@ -30,9 +35,8 @@ TEST(KernelCache, ConcurrentFirstRequestsBuildOnce) {
                               builds.fetch_add(1);
                               // Long enough that the other threads arrive while it runs.
                               std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                              return std::make_shared<const int>(7);
-                          })
-                          .get();
+                              return &kSeven;
+                          });
         });
     }
     go.store(true);
@@ -47,11 +51,11 @@ TEST(KernelCache, FailedBuildCanBeRetried) {
     KernelCacheEntry<Handle> entry;
     EXPECT_THROW(entry.get_or_build([]() -> Handle { throw std::bad_alloc(); }), std::bad_alloc);
     EXPECT_FALSE(entry.is_built());
-    const Handle& built = entry.get_or_build([] { return std::make_shared<const int>(3); });
+    const Handle built = entry.get_or_build([] { return &kThree; });
     EXPECT_EQ(*built, 3);
     EXPECT_TRUE(entry.is_built());
     // A built entry never runs a build again.
-    EXPECT_EQ(entry.get_or_build([]() -> Handle { throw std::bad_alloc(); }).get(), built.get());
+    EXPECT_EQ(entry.get_or_build([]() -> Handle { throw std::bad_alloc(); }), built);
 }
 
 // Callers blocked on a build that fails wake up, and one of them builds.
@@ -71,9 +75,8 @@ TEST(KernelCache, WaitersRetryAfterFailedBuild) {
                                   const bool first = builds.fetch_add(1) == 0;
                                   std::this_thread::sleep_for(std::chrono::milliseconds(20));
                                   if (first) throw std::bad_alloc();
-                                  return std::make_shared<const int>(5);
-                              })
-                              .get();
+                                  return &kFive;
+                              });
             } catch (const std::bad_alloc&) {
                 failures.fetch_add(1);
             }
