@@ -1,24 +1,91 @@
+#include <bit>
+
 #include "identity.hpp"
+#include "kernels/dct2_cache.hpp"
 #include "planners.hpp"
+#include "type2/dct_fft.hpp"
+#include "type2/mixed_radix11.hpp"
+#include "type2/mixed_radix13.hpp"
+#include "type2/mixed_radix2.hpp"
+#include "type2/mixed_radix3q.hpp"
+#include "type2/mixed_radix5.hpp"
+#include "type2/mixed_radix6.hpp"
+#include "type2/mixed_radix7.hpp"
+#include "type2/mixed_radix9.hpp"
+#include "type2/split_radix.hpp"
 
 namespace velta {
+namespace {
+
+// The lengths with a fixed kernel in the process-wide cache.
+constexpr bool is_cached_dct2_length(std::size_t n) {
+    if (n >= 2 && n <= 32) return n != 28;
+    switch (n) {
+        case 35:
+        case 36:
+        case 37:
+        case 42:
+        case 48:
+        case 49:
+        case 64:
+        case 81:
+        case 128:
+        case 216:
+        case 243:
+        case 256:
+        case 512: return true;
+        default: return false;
+    }
+}
+
+// The executor of radix p over an inner DCT-II of length N/p.
+template <class T>
+Result<ExecutorHandle<T>> plan_mixed_radix(std::size_t p, std::size_t n) {
+    auto inner = plan_dct2<T>(n / p);
+    if (!inner) return inner;
+    switch (p) {
+        case 6: return Dct2MixedRadix6<T>::create(n, std::move(*inner));
+        case 9: return Dct2MixedRadix9<T>::create(n, std::move(*inner));
+        case 3: return Dct2MixedRadix3q<T>::create(n, std::move(*inner));
+        case 5: return Dct2MixedRadix5<T>::create(n, std::move(*inner));
+        case 7: return Dct2MixedRadix7<T>::create(n, std::move(*inner));
+        case 11: return Dct2MixedRadix11<T>::create(n, std::move(*inner));
+        default: return Dct2MixedRadix13<T>::create(n, std::move(*inner));
+    }
+}
+
+}  // namespace
 
 template <class T>
 Result<ExecutorHandle<T>> plan_dct2(std::size_t n) {
     if (n == 0) return fail(DctError::zero_sized_dct());
     if (n == 1) return std::make_shared<const Identity<T>>();
-    return fail(DctError::cant_create_underlying_fft("DCT-II of this length is not available yet"));
-}
-
-template <class T>
-Result<ExecutorHandle<T>> plan_dst2(std::size_t n) {
-    if (n == 0) return fail(DctError::zero_sized_dct());
-    return fail(DctError::cant_create_underlying_fft("DST-II of this length is not available yet"));
+    if (is_cached_dct2_length(n)) {
+        auto kernel = cached_dct2_kernel<T>(n);
+        if (!kernel || *kernel) return kernel;
+        // A cached length whose kernel is not built yet falls through to the general rules.
+    }
+    if (std::has_single_bit(n)) {
+        auto half = plan_dct2<T>(n / 2);
+        if (!half) return half;
+        auto quarter = plan_dct2<T>(n / 4);
+        if (!quarter) return quarter;
+        return Dct2SplitRadix<T>::create(n, std::move(*half), std::move(*quarter));
+    }
+    // 6 before 3 and 9, 9 before 3.
+    for (std::size_t p : {6, 9, 3, 5, 7, 11, 13}) {
+        if (n % p == 0) return plan_mixed_radix<T>(p, n);
+    }
+    // No factor 3, 5, 7, 11 or 13 is left: many factors 2 on a long length go
+    // to the FFT at once, as do odd lengths; otherwise halve.
+    const int twos = std::countr_zero(n);
+    if (n % 2 == 1 || (twos >= 5 && n >= 1000)) return Dct2ViaFft<T>::create(n);
+    auto inner = plan_dct2<T>(n / 2);
+    if (!inner) return inner;
+    return Dct2MixedRadix2<T>::create(n, std::move(*inner));
 }
 
 template Result<ExecutorHandle<float>> plan_dct2<float>(std::size_t);
 template Result<ExecutorHandle<double>> plan_dct2<double>(std::size_t);
-template Result<ExecutorHandle<float>> plan_dst2<float>(std::size_t);
-template Result<ExecutorHandle<double>> plan_dst2<double>(std::size_t);
 
 }  // namespace velta

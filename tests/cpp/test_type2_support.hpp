@@ -7,12 +7,20 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <vector>
 
 #include "batch.hpp"
 #include "executor.hpp"
 #include "reference.hpp"
+
+namespace velta {
+
+// Failures print the error's diagnostic form rather than its bytes.
+inline void PrintTo(const DctError& error, std::ostream* out) { *out << error.diagnostic(); }
+
+}  // namespace velta
 
 namespace velta::testing {
 

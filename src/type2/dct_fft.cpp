@@ -1,0 +1,57 @@
+#include "dct_fft.hpp"
+
+#include "type2/fft_plans.hpp"
+#include "type2/twiddle.hpp"
+#include "util.hpp"
+
+namespace velta {
+
+template <class T>
+void fill_quarter_sample_twiddles(std::span<Complex<T>> twiddles) {
+    // 4N in double: it cannot wrap where the size type is 32 bits.
+    const double four_n = 4.0 * static_cast<double>(twiddles.size());
+    for (std::size_t k = 0; k < twiddles.size(); ++k) {
+        const SinCos<T> sc = sincospi_of<T>((static_cast<double>(k) * -2.0) / four_n);
+        twiddles[k] = {sc.cos, sc.sin};
+    }
+}
+
+template <class T>
+Result<ExecutorHandle<T>> Dct2ViaFft<T>::create(std::size_t n) {
+    auto fft = type2_real_fft<T>(n);
+    if (!fft) return fail(fft.error());
+    auto twiddles = try_allocate<Complex<T>>(n);
+    if (!twiddles) return fail(twiddles.error());
+    fill_quarter_sample_twiddles<T>(*twiddles);
+    return std::make_shared<const Dct2ViaFft<T>>(n, std::move(*fft), std::move(*twiddles));
+}
+
+template <class T>
+Dct2ViaFft<T>::Dct2ViaFft(std::size_t n, RealToComplexFftHandle<T> fft, std::vector<Complex<T>> twiddles)
+    : fft_(std::move(fft)),
+      twiddles_(std::move(twiddles)),
+      multiplier_(acquire_spectrum_multiplier<T>()),
+      n_(n),
+      fft_scratch_(fft_->complex_scratch_length()) {}
+
+template <class T>
+Status Dct2ViaFft<T>::run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+    const std::size_t n = n_;
+    // The engine may use its input as work space, so it gets a copy in scratch.
+    const std::span<T> v = scratch.first(n);
+    const std::span<Complex<T>> engine_scratch = as_complex_scratch(scratch.subspan(n), fft_scratch_);
+    const std::span<Complex<T>> bins = as_complex_scratch(scratch.subspan(n + 2 * fft_scratch_), n / 2 + 1);
+    const T* x = input.data();
+    for (std::size_t j = 0; 2 * j < n; ++j) v[j] = x[2 * j];
+    for (std::size_t j = 0; 2 * j + 1 < n; ++j) v[n - 1 - j] = x[2 * j + 1];
+    if (auto status = fft_status(fft_->execute_with_scratch(v, bins, engine_scratch)); !status) return status;
+    multiplier_->spectrum_to_real(bins, twiddles_, output);
+    return {};
+}
+
+template class Dct2ViaFft<float>;
+template class Dct2ViaFft<double>;
+template void fill_quarter_sample_twiddles(std::span<Complex<float>>);
+template void fill_quarter_sample_twiddles(std::span<Complex<double>>);
+
+}  // namespace velta

@@ -1,0 +1,340 @@
+// plan_dct2, plan_dst2 and plan_transform: every length of the sweep against
+// the long double reference, the structure of the plans, and their error paths.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fft_adapter.hpp"
+#include "identity.hpp"
+#include "planners.hpp"
+#include "reference.hpp"
+#include "test_type2_support.hpp"
+#include "type2/dct_fft.hpp"
+#include "type2/dst_fft.hpp"
+#include "type2/dst_radix3.hpp"
+#include "type2/fft_plans.hpp"
+#include "type2/mixed_radix11.hpp"
+#include "type2/mixed_radix2.hpp"
+#include "type2/mixed_radix3q.hpp"
+#include "type2/mixed_radix5.hpp"
+#include "type2/mixed_radix6.hpp"
+#include "type2/mixed_radix7.hpp"
+#include "type2/mixed_radix9.hpp"
+#include "type2/mixed_radix13.hpp"
+#include "type2/split_radix.hpp"
+
+namespace velta {
+namespace {
+
+using reference::Real;
+
+bool slow_tests() {
+    const char* value = std::getenv("VELTA_SLOW_TESTS");
+    return value == nullptr || std::string(value) != "0";
+}
+
+std::vector<std::size_t> sweep_lengths() {
+    std::vector<std::size_t> lengths;
+    const std::size_t step = slow_tests() ? 1 : 13;
+    for (std::size_t n = 1; n <= 1200; n += step) lengths.push_back(n);
+    for (std::size_t n : {2, 3, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 1000, 992, 1184, 1072})
+        if (step != 1) lengths.push_back(n);
+    for (std::size_t n : {2048, 3000, 4096, 10007, 65536}) lengths.push_back(n);
+    return lengths;
+}
+
+// The outputs compared at length n: all of them up to 300, the first and last
+// 40 and an even spread of the others above.
+std::vector<std::size_t> compared_outputs(std::size_t n) {
+    std::vector<std::size_t> outputs;
+    if (n <= 300) {
+        for (std::size_t k = 0; k < n; ++k) outputs.push_back(k);
+        return outputs;
+    }
+    for (std::size_t k = 0; k < 40; ++k) outputs.push_back(k);
+    for (std::size_t k = 40; k < n - 40; k += (n - 80) / 160) outputs.push_back(k);
+    for (std::size_t k = n - 40; k < n; ++k) outputs.push_back(k);
+    return outputs;
+}
+
+// Whether the DCT-II plan of n (or the DCT-II inside a DST-II plan) has a
+// mixed radix 2 or 6 level. Their odd outputs come from a running recurrence
+// X[j] = U[k] - X[j'], which sums the inner executor's errors along the whole
+// block: the error grows with sqrt(N) there.
+bool has_recurrence_level(std::size_t n) {
+    const std::vector<std::size_t> cached{2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,  15,  16,  17,  18, 19, 20,
+                                          21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 35, 36, 37, 42, 48, 49, 64, 81,
+                                          128, 216, 243, 256, 512};
+    while (n > 1 && std::find(cached.begin(), cached.end(), n) == cached.end() && !std::has_single_bit(n)) {
+        if (n % 6 == 0) return true;
+        std::size_t divisor = 0;
+        for (std::size_t p : {9, 3, 5, 7, 11, 13}) {
+            if (n % p == 0) {
+                divisor = p;
+                break;
+            }
+        }
+        if (divisor != 0) {
+            n /= divisor;
+            continue;
+        }
+        return n % 2 == 0 && (std::countr_zero(n) < 5 || n < 1000);
+    }
+    return false;
+}
+
+// Unscaled DCT-II or DST-II sums at the chosen outputs, from one cosine table of period 4N.
+std::vector<Real> reference_sums(TransformType kind, std::span<const float> x, std::span<const std::size_t> outputs) {
+    const std::size_t n = x.size();
+    std::vector<Real> cosines(4 * n);
+    for (std::size_t m = 0; m < 4 * n; ++m) cosines[m] = reference::cos_pi_ratio(m, 2 * n);
+    std::vector<Real> sums;
+    for (std::size_t k : outputs) {
+        Real sum = 0;
+        if (kind == TransformType::Dct2) {
+            for (std::size_t i = 0; i < n; ++i) sum += static_cast<Real>(x[i]) * cosines[((2 * i + 1) * k) % (4 * n)];
+        } else {
+            // sin(pi (2i+1)(k+1) / (2N)) = (-1)^i cos(pi (2i+1)(N-1-k) / (2N))
+            for (std::size_t i = 0; i < n; ++i) {
+                const Real term = static_cast<Real>(x[i]) * cosines[((2 * i + 1) * (n - 1 - k)) % (4 * n)];
+                sum += (i % 2) ? -term : term;
+            }
+        }
+        sums.push_back(sum);
+    }
+    return sums;
+}
+
+std::vector<Real> scaled(std::vector<Real> sums, TransformType kind, Scaling scaling, std::size_t n,
+                         std::span<const std::size_t> outputs) {
+    if (scaling == Scaling::None) return sums;
+    const Real factor = std::sqrt(Real(2) / static_cast<Real>(n));
+    const reference::OrthoForm form = reference::ortho_form(kind, n);
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        sums[i] *= factor;
+        const std::size_t k = outputs[i];
+        if (scaling == Scaling::Ortho && ((form.first_out && k == 0) || (form.last_out && k == n - 1)))
+            sums[i] /= std::numbers::sqrt2_v<Real>;
+    }
+    return sums;
+}
+
+struct Worst {
+    double error = 0;
+    std::size_t n = 0;
+};
+
+template <class T>
+double planned_error(TransformType kind, Scaling scaling, std::span<const float> input,
+                     std::span<const std::size_t> outputs, const std::vector<Real>& expected) {
+    auto plan = plan_transform<T>(kind, input.size(), scaling);
+    if (!plan) {
+        ADD_FAILURE() << plan.error().message();
+        return 1;
+    }
+    std::vector<T> data(input.begin(), input.end());
+    if (!(*plan)->execute(data)) {
+        ADD_FAILURE() << "run failed";
+        return 1;
+    }
+    std::vector<T> picked;
+    for (std::size_t k : outputs) picked.push_back(data[k]);
+    return reference::relative_rms_error<T>(picked, expected);
+}
+
+// Inputs exactly representable in single precision, so one reference serves both precisions.
+TEST(PlannedType2, EveryLengthAgainstTheReference) {
+    std::map<std::string, Worst> worst;
+    for (TransformType kind : {TransformType::Dct2, TransformType::Dst2}) {
+        const std::string kind_name = kind == TransformType::Dct2 ? "DCT-II" : "DST-II";
+        for (std::size_t n : sweep_lengths()) {
+            const auto input = testing::sample_input<float>(n, static_cast<std::uint32_t>(n));
+            const auto outputs = compared_outputs(n);
+            const auto sums = reference_sums(kind, input, outputs);
+            for (Scaling scaling : {Scaling::None, Scaling::Scale, Scaling::Ortho}) {
+                SCOPED_TRACE(kind_name + " N=" + std::to_string(n) + " scaling " +
+                             std::to_string(static_cast<int>(scaling)));
+                const auto expected = scaled(sums, kind, scaling, n, outputs);
+                const double error_double = planned_error<double>(kind, scaling, input, outputs, expected);
+                const double error_float = planned_error<float>(kind, scaling, input, outputs, expected);
+                // Up to 4096: 1e-14 and 2e-6, or that times sqrt(N)/2 over a recurrence level.
+                const bool recurrence = has_recurrence_level(n);
+                const double growth = recurrence ? std::sqrt(static_cast<double>(n)) / 2 : 1;
+                const double above = n <= 4096 ? 1 : 2;
+                EXPECT_LT(error_double, 1e-14 * growth * above);
+                EXPECT_LT(error_float, 2e-6 * growth * above);
+                for (auto [precision, error] : {std::pair{"double", error_double}, std::pair{"single", error_float}}) {
+                    Worst& w = worst[kind_name + " " + precision + (n <= 4096 ? "" : ", N > 4096") +
+                                     (recurrence ? ", mixed radix 2 or 6 level" : "")];
+                    if (error > w.error) w = {error, n};
+                }
+            }
+        }
+    }
+    for (const auto& [name, w] : worst) std::cout << "worst " << name << ": " << w.error << " at N=" << w.n << "\n";
+}
+
+template <class Executor, class T>
+bool is(const ExecutorHandle<T>& handle) {
+    return dynamic_cast<const Executor*>(handle.get()) != nullptr;
+}
+
+template <class T>
+class Planners : public ::testing::Test {};
+using Precisions = ::testing::Types<float, double>;
+TYPED_TEST_SUITE(Planners, Precisions);
+
+TYPED_TEST(Planners, ScratchLengthsShowTheStructure) {
+    using T = TypeParam;
+    const std::vector<std::pair<std::size_t, std::size_t>> dct2{
+        {1024, 1024}, {2048, 3072}, {4096, 7168}, {405, 450}, {162, 189}};
+    for (auto [n, scratch] : dct2) {
+        auto plan = plan_dct2<T>(n);
+        ASSERT_TRUE(plan);
+        EXPECT_EQ((*plan)->scratch_length(), scratch) << n;
+    }
+    const std::vector<std::pair<std::size_t, std::size_t>> dst2{{32, 32}, {64, 96}, {12, 24}, {15, 30},
+                                                                {18, 36}, {21, 42}, {24, 48}};
+    for (auto [n, scratch] : dst2) {
+        auto plan = plan_dst2<T>(n);
+        ASSERT_TRUE(plan);
+        EXPECT_EQ((*plan)->scratch_length(), scratch) << n;
+    }
+}
+
+TYPED_TEST(Planners, DecisionOrder) {
+    using T = TypeParam;
+    auto dct2 = [](std::size_t n) { return *plan_dct2<T>(n); };
+    EXPECT_TRUE((is<Identity<T>>(dct2(1))));
+    EXPECT_TRUE((is<Dct2SplitRadix<T>>(dct2(1024))));
+    EXPECT_TRUE((is<Dct2SplitRadix<T>>(dct2(65536))));
+    EXPECT_TRUE((is<Dct2MixedRadix7<T>>(dct2(28))));
+    EXPECT_TRUE((is<Dct2MixedRadix3q<T>>(dct2(33))));
+    EXPECT_TRUE((is<Dct2MixedRadix2<T>>(dct2(34))));
+    EXPECT_TRUE((is<Dct2MixedRadix2<T>>(dct2(38))));
+    EXPECT_TRUE((is<Dct2MixedRadix5<T>>(dct2(40))));
+    EXPECT_TRUE((is<Dct2ViaFft<T>>(dct2(41))));
+    EXPECT_TRUE((is<Dct2MixedRadix11<T>>(dct2(44))));
+    EXPECT_TRUE((is<Dct2MixedRadix9<T>>(dct2(45))));
+    EXPECT_TRUE((is<Dct2MixedRadix13<T>>(dct2(52))));
+    EXPECT_TRUE((is<Dct2MixedRadix6<T>>(dct2(54))));
+    EXPECT_TRUE((is<Dct2MixedRadix6<T>>(dct2(108))));
+    EXPECT_TRUE((is<Dct2MixedRadix7<T>>(dct2(56))));
+    EXPECT_TRUE((is<Dct2MixedRadix11<T>>(dct2(319))));
+    EXPECT_TRUE((is<Dct2MixedRadix5<T>>(dct2(1000))));
+    EXPECT_TRUE((is<Dct2MixedRadix2<T>>(dct2(992))));
+    EXPECT_TRUE((is<Dct2ViaFft<T>>(dct2(1184))));
+    EXPECT_TRUE((is<Dct2MixedRadix2<T>>(dct2(1072))));
+    EXPECT_TRUE((is<Dct2MixedRadix2<T>>(dct2(2 * 1021))));
+    EXPECT_TRUE((is<Dct2ViaFft<T>>(dct2(1021))));
+    // Every cached length is a shared kernel: two plans hold one instance.
+    for (std::size_t n : {2, 17, 27, 28, 33, 37, 49, 64, 81, 128, 243, 256, 512}) {
+        const bool cached = n != 28 && n != 33;
+        EXPECT_EQ(dct2(n).get() == dct2(n).get(), cached) << n;
+    }
+
+    auto dst2 = [](std::size_t n) { return *plan_dst2<T>(n); };
+    EXPECT_TRUE((is<Dst2ViaFft<T>>(dst2(1))));
+    for (std::size_t n : {12, 15, 18, 21, 24}) EXPECT_TRUE((is<Dst2Radix3<T>>(dst2(n)))) << n;
+    for (std::size_t n : {10, 11, 20, 27, 30, 33, 100}) EXPECT_TRUE((is<Dst2ViaFft<T>>(dst2(n)))) << n;
+    for (std::size_t n : {32, 64, 4096}) EXPECT_TRUE((is<Dst2SplitRadix<T>>(dst2(n)))) << n;
+    // DST-II kernels are not shared.
+    EXPECT_NE(dst2(7).get(), dst2(7).get());
+}
+
+TYPED_TEST(Planners, ZeroLengthAndTheTypedFactory) {
+    using T = TypeParam;
+    EXPECT_EQ(plan_dct2<T>(0).error(), DctError::zero_sized_dct());
+    EXPECT_EQ(plan_dst2<T>(0).error(), DctError::zero_sized_dct());
+    for (Scaling scaling : {Scaling::None, Scaling::Scale, Scaling::Ortho}) {
+        EXPECT_EQ(plan_transform<T>(TransformType::Dct2, 0, scaling).error(), DctError::zero_sized_dct());
+        EXPECT_EQ(plan_transform<T>(TransformType::Dst2, 0, scaling).error(), DctError::zero_sized_dct());
+    }
+    auto identity = plan_transform<T>(TransformType::Dct2, 1, Scaling::None);
+    ASSERT_TRUE(identity);
+    EXPECT_TRUE((is<Identity<T>>(*identity)));
+    std::vector<T> one{T(1)};
+    ASSERT_TRUE((*plan_transform<T>(TransformType::Dct2, 1, Scaling::Scale))->execute(one));
+    EXPECT_EQ(one[0], static_cast<T>(std::sqrt(2.0)));
+    for (TransformType kind : {TransformType::Dct2, TransformType::Dst2}) {
+        auto plan = plan_transform<T>(kind, 8, Scaling::None);
+        ASSERT_TRUE(plan);
+        EXPECT_EQ((*plan)->length(), 8u);
+    }
+}
+
+// A stand-in engine: refuses every plan, or hands out plans of the wrong
+// length, which the real engine then refuses to run.
+template <class T>
+Result<RealToComplexFftHandle<T>> refusing_real(std::size_t) {
+    return fail(DctError::cant_create_underlying_fft("the engine refused"));
+}
+template <class T>
+Result<ComplexFftHandle<T>> refusing_complex(std::size_t, bool) {
+    return fail(DctError::cant_create_underlying_fft("the engine refused"));
+}
+template <class T>
+Result<RealToComplexFftHandle<T>> mismatched_real(std::size_t) {
+    return make_r2c_fft<T>(3);
+}
+template <class T>
+Result<ComplexFftHandle<T>> mismatched_complex(std::size_t, bool) {
+    return make_complex_fft<T>(3, false);
+}
+
+template <class T>
+class ScopedFftSource {
+public:
+    explicit ScopedFftSource(const Type2FftSource<T>* source) { type2_fft_source<T>.store(source); }
+    ~ScopedFftSource() { type2_fft_source<T>.store(nullptr); }
+};
+
+TYPED_TEST(Planners, FailingEngine) {
+    using T = TypeParam;
+    {
+        static constexpr Type2FftSource<T> refusing{refusing_real<T>, refusing_complex<T>};
+        ScopedFftSource<T> scope(&refusing);
+        const DctError refused = DctError::cant_create_underlying_fft("the engine refused");
+        auto failed = plan_dct2<T>(41);
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(failed.error(), refused);
+        EXPECT_EQ(failed.error().message(), "the engine refused");
+        // Deep in a tree: mixed radix 2 three times over the FFT of 67; the
+        // levels planned on the way are released (the sanitizer build checks).
+        for (std::size_t n : {1072, 2 * 1021, 1184}) EXPECT_EQ(plan_dct2<T>(n).error(), refused) << n;
+        for (std::size_t n : {1, 10, 27, 30}) EXPECT_EQ(plan_dst2<T>(n).error(), refused) << n;
+        EXPECT_EQ(plan_transform<T>(TransformType::Dst2, 100, Scaling::Ortho).error(), refused);
+        // Lengths that need no FFT plan as before.
+        EXPECT_TRUE(plan_dct2<T>(1000));
+        EXPECT_TRUE(plan_dst2<T>(24));
+    }
+    {
+        static constexpr Type2FftSource<T> mismatched{mismatched_real<T>, mismatched_complex<T>};
+        ScopedFftSource<T> scope(&mismatched);
+        auto dct = plan_dct2<T>(41);
+        ASSERT_TRUE(dct);
+        std::vector<T> data(82, T(1));
+        const std::vector<T> before = data;
+        EXPECT_EQ((*dct)->execute(data).error(),
+                  DctError::fft_error("Size 41 is assumed to be multiplier of 3 to execute many DFT, but it wasn't"));
+        // The first block failed, so nothing after it was touched.
+        EXPECT_TRUE(std::equal(before.begin() + 41, before.end(), data.begin() + 41));
+        auto dst = plan_dst2<T>(10);
+        ASSERT_TRUE(dst);
+        std::vector<T> output(10);
+        const auto error = (*dst)->execute_out_of_place(std::span<const T>(before).first(10), output).error();
+        EXPECT_EQ(error, DctError::fft_error("Size 10 is assumed to be multiplier of 3 to execute many DFT, but it wasn't"));
+        EXPECT_EQ(error.message(),
+                  "Underlying fft error Size 10 is assumed to be multiplier of 3 to execute many DFT, but it wasn't");
+    }
+}
+
+}  // namespace
+}  // namespace velta
