@@ -1,0 +1,116 @@
+// Prime-factor DCT-II kernels (prime_factor_step.hpp): 12, 24, 48 = 3 x 4, 8, 16
+// and 20 = 5 x 4 over inline split-radix transforms; 15, 21 = 3 x 5, 7 and
+// 35 = 5 x 7 over inline folded direct evaluations.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "kernels/dct2_constants.hpp"
+#include "kernels/fixed_kernel.hpp"
+#include "kernels/odd_dct2_network.hpp"
+#include "kernels/prime_factor_step.hpp"
+#include "kernels/split_radix_dct2.hpp"
+
+namespace velta {
+
+namespace prime_factor {
+
+constexpr bool is_power_of_two(std::size_t n) { return n >= 2 && (n & (n - 1)) == 0; }
+
+// The p-point stage runs first on the columns, except for 20 and 42, whose
+// q-point transforms run first on the rows.
+constexpr bool stage_first(std::size_t p, std::size_t q) { return !(p == 5 && q == 4) && p != 7; }
+
+// State: the split-radix table of a power-of-two q, then sin(pi/3) where the
+// 3-point stage or the 6-point butterflies need it.
+template <std::size_t Q>
+constexpr std::size_t inner_state_size() {
+    if constexpr (is_power_of_two(Q)) {
+        return SplitRadixLayout<Q>::size;
+    } else {
+        return 0;
+    }
+}
+constexpr bool holds_sin_pi_over_3(std::size_t p, std::size_t q) { return p == 3 || q == 6; }
+
+// cos and sin of pi a / p for the 5- and 7-point stages: the constants of the
+// folded p-point evaluation.
+template <class T, std::size_t P>
+constexpr StageConstants<T, P> literal_stage_constants() {
+    StageConstants<T, P> k{};
+    for (std::size_t a = 1; a <= (P - 1) / 2; ++a) {
+        k.cos[a] = odd_dct2::cos_constant<T, P>(a);
+        k.sin[a] = odd_dct2::sin_constant<T, P>(a);
+    }
+    return k;
+}
+
+}  // namespace prime_factor
+
+template <class T, std::size_t P, std::size_t Q>
+class Dct2PrimeFactorKernel final : public FixedKernel<Dct2PrimeFactorKernel<T, P, Q>, T, P * Q> {
+    static constexpr std::size_t kInnerState = prime_factor::inner_state_size<Q>();
+    static constexpr bool kHoldsSinPiOver3 = prime_factor::holds_sin_pi_over_3(P, Q);
+
+public:
+    static constexpr std::size_t kStateSize = kInnerState + (kHoldsSinPiOver3 ? 1 : 0);
+
+    Dct2PrimeFactorKernel() {
+        if constexpr (kInnerState > 0) fill_split_radix_state<T, Q>(state_.data());
+        if constexpr (kHoldsSinPiOver3) state_[kInnerState] = held_sin_pi_over_3<T>();
+    }
+
+    std::span<const T, kStateSize> state() const { return state_; }
+
+    void transform(const T* in, T* out) const {
+        prime_factor::transform<T, P, Q, prime_factor::stage_first(P, Q)>(
+            in, out, stage_constants(), [this](const T* inner_in, T* inner_out) { inner(inner_in, inner_out); });
+    }
+
+private:
+    prime_factor::StageConstants<T, P> stage_constants() const {
+        if constexpr (P == 3) {
+            // cos(pi/3) = 1/2 in the code, sin(pi/3) the held value.
+            return {{T(0), T(0.5)}, {T(0), state_[kInnerState]}};
+        } else {
+            return prime_factor::literal_stage_constants<T, P>();
+        }
+    }
+
+    void inner(const T* in, T* out) const {
+        if constexpr (prime_factor::is_power_of_two(Q)) {
+            split_radix_dct2<T, Q>(in, out, state_.data());
+        } else {
+            folded_dct2<T, Q>(in, out);
+        }
+    }
+
+    std::array<T, kStateSize> state_;
+};
+
+template <class T> using Dct2Kernel12 = Dct2PrimeFactorKernel<T, 3, 4>;
+template <class T> using Dct2Kernel15 = Dct2PrimeFactorKernel<T, 3, 5>;
+template <class T> using Dct2Kernel20 = Dct2PrimeFactorKernel<T, 5, 4>;
+template <class T> using Dct2Kernel21 = Dct2PrimeFactorKernel<T, 3, 7>;
+template <class T> using Dct2Kernel24 = Dct2PrimeFactorKernel<T, 3, 8>;
+template <class T> using Dct2Kernel35 = Dct2PrimeFactorKernel<T, 5, 7>;
+template <class T> using Dct2Kernel48 = Dct2PrimeFactorKernel<T, 3, 16>;
+
+extern template class Dct2PrimeFactorKernel<float, 3, 4>;
+extern template class Dct2PrimeFactorKernel<double, 3, 4>;
+extern template class Dct2PrimeFactorKernel<float, 3, 5>;
+extern template class Dct2PrimeFactorKernel<double, 3, 5>;
+extern template class Dct2PrimeFactorKernel<float, 5, 4>;
+extern template class Dct2PrimeFactorKernel<double, 5, 4>;
+extern template class Dct2PrimeFactorKernel<float, 3, 7>;
+extern template class Dct2PrimeFactorKernel<double, 3, 7>;
+extern template class Dct2PrimeFactorKernel<float, 3, 8>;
+extern template class Dct2PrimeFactorKernel<double, 3, 8>;
+extern template class Dct2PrimeFactorKernel<float, 5, 7>;
+extern template class Dct2PrimeFactorKernel<double, 5, 7>;
+extern template class Dct2PrimeFactorKernel<float, 3, 16>;
+extern template class Dct2PrimeFactorKernel<double, 3, 16>;
+
+}  // namespace velta
