@@ -12,22 +12,37 @@
 namespace velta::fft {
 namespace {
 
+// Complex values per machine vector of 16 bytes: the width every x86-64 and
+// every NEON unit has.
+template <class T>
+constexpr std::size_t vector_lanes = 16 / sizeof(Complex<T>) > 0 ? 16 / sizeof(Complex<T>) : 1;
+
 // The input of a pass is cc[i + ido (j + p k)] and its output ch[i + ido (k + l1 j)]
 // for leg j < p, block k < l1 and position i < ido; legs j >= 1 of the output
-// are turned by the twiddles tw[i (p - 1) + j - 1]. The last pass (ido = 1)
-// needs no twiddles.
-template <class T, class Butterfly>
-void butterfly_pass(const Butterfly butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc,
+// are turned by the twiddles tw[(j - 1) ido + i]. The last pass (ido = 1) needs
+// no twiddles. L neighbouring positions (or blocks, when ido = 1) go through
+// the butterfly side by side.
+template <std::size_t L, class T, class Butterfly>
+void butterfly_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc,
                     Complex<T>* ch, const Complex<T>* tw) {
-    constexpr std::size_t p = Butterfly::radix;
+    using V = Lanes<T, L>;
+    constexpr std::size_t fixed = Butterfly::radix;
+    constexpr std::size_t capacity = [] {
+        if constexpr (fixed != 0)
+            return fixed;
+        else
+            return Butterfly::capacity;
+    }();
+    std::size_t p = fixed;
+    if constexpr (fixed == 0) p = butterfly.p;
+    V a[capacity];
     if (ido == 1) {
-        for (std::size_t k = 0; k < l1; ++k) {
-            Complex<T> a[p];
+        for (std::size_t k = 0; k < l1; k += L) {
 #pragma GCC unroll 16
-            for (std::size_t j = 0; j < p; ++j) a[j] = cc[k * p + j];
+            for (std::size_t j = 0; j < p; ++j) a[j] = V::gather(cc + k * p + j, p);
             butterfly(a);
 #pragma GCC unroll 16
-            for (std::size_t j = 0; j < p; ++j) ch[k + l1 * j] = a[j];
+            for (std::size_t j = 0; j < p; ++j) a[j].store(ch + k + l1 * j);
         }
         return;
     }
@@ -35,42 +50,28 @@ void butterfly_pass(const Butterfly butterfly, std::size_t ido, std::size_t l1, 
     for (std::size_t k = 0; k < l1; ++k) {
         const Complex<T>* in = cc + k * p * ido;
         Complex<T>* out = ch + k * ido;
-        for (std::size_t i = 0; i < ido; ++i) {
-            Complex<T> a[p];
+        for (std::size_t i = 0; i < ido; i += L) {
 #pragma GCC unroll 16
-            for (std::size_t j = 0; j < p; ++j) a[j] = in[i + ido * j];
+            for (std::size_t j = 0; j < p; ++j) a[j] = V::load(in + i + ido * j);
             butterfly(a);
-            const Complex<T>* w = tw + i * (p - 1);
-            out[i] = a[0];
+            a[0].store(out + i);
 #pragma GCC unroll 16
-            for (std::size_t j = 1; j < p; ++j) out[i + out_stride * j] = a[j] * w[j - 1];
+            for (std::size_t j = 1; j < p; ++j)
+                (a[j] * V::load(tw + (j - 1) * ido + i)).store(out + i + out_stride * j);
         }
     }
 }
 
-// A radix known only at run time: odd primes up to largest_butterfly_radix.
-template <class T>
-void generic_odd_pass(std::size_t p, const T* cosines, const T* sines, std::size_t ido, std::size_t l1,
-                      const Complex<T>* cc, Complex<T>* ch, const Complex<T>* tw) {
-    Complex<T> a[largest_butterfly_radix];
-    Complex<T> sums[largest_butterfly_radix / 2 + 1];
-    Complex<T> differences[largest_butterfly_radix / 2 + 1];
-    const std::size_t out_stride = ido * l1;
-    for (std::size_t k = 0; k < l1; ++k) {
-        const Complex<T>* in = cc + k * p * ido;
-        Complex<T>* out = ch + k * ido;
-        for (std::size_t i = 0; i < ido; ++i) {
-            for (std::size_t j = 0; j < p; ++j) a[j] = in[i + ido * j];
-            odd_radix_butterfly(p, cosines, sines, a, sums, differences);
-            out[i] = a[0];
-            if (ido == 1) {
-                for (std::size_t j = 1; j < p; ++j) out[out_stride * j] = a[j];
-            } else {
-                const Complex<T>* w = tw + i * (p - 1);
-                for (std::size_t j = 1; j < p; ++j) out[i + out_stride * j] = a[j] * w[j - 1];
-            }
-        }
-    }
+// Runs the pass with the widest lanes that divide its loop.
+template <class T, class Butterfly>
+void run_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc, Complex<T>* ch,
+              const Complex<T>* tw) {
+    constexpr std::size_t wide = vector_lanes<T>;
+    const std::size_t loop = ido == 1 ? l1 : ido;
+    if (wide > 1 && loop % wide == 0)
+        butterfly_pass<wide>(butterfly, ido, l1, cc, ch, tw);
+    else
+        butterfly_pass<1>(butterfly, ido, l1, cc, ch, tw);
 }
 
 // A large prime factor: each leg group is gathered into `work` and handed to the inner transform.
@@ -90,8 +91,7 @@ void planned_pass(const ForwardTransform<T>& inner, std::size_t ido, std::size_t
             if (ido == 1) {
                 for (std::size_t j = 1; j < p; ++j) out[out_stride * j] = work[j];
             } else {
-                const Complex<T>* w = tw + i * (p - 1);
-                for (std::size_t j = 1; j < p; ++j) out[i + out_stride * j] = work[j] * w[j - 1];
+                for (std::size_t j = 1; j < p; ++j) out[i + out_stride * j] = work[j] * tw[(j - 1) * ido + i];
             }
         }
     }
@@ -120,14 +120,17 @@ void MixedRadixFft<T>::run(Complex<T>* data, Complex<T>* scratch) const {
             planned_pass(*stage.inner, ido, l1, from, to, tw, work);
         } else {
             switch (stage.radix) {
-                case 2: butterfly_pass(Radix2<T>{}, ido, l1, from, to, tw); break;
-                case 3: butterfly_pass(odd_radix<T, 3>(stage.cosines, stage.sines), ido, l1, from, to, tw); break;
-                case 4: butterfly_pass(Radix4<T>{}, ido, l1, from, to, tw); break;
-                case 5: butterfly_pass(odd_radix<T, 5>(stage.cosines, stage.sines), ido, l1, from, to, tw); break;
-                case 7: butterfly_pass(odd_radix<T, 7>(stage.cosines, stage.sines), ido, l1, from, to, tw); break;
-                case 8: butterfly_pass(Radix8<T>{stage.cosines[0]}, ido, l1, from, to, tw); break;
-                default:
-                    generic_odd_pass(stage.radix, stage.cosines.data(), stage.sines.data(), ido, l1, from, to, tw);
+                case 2: run_pass(Radix2{}, ido, l1, from, to, tw); break;
+                case 3: run_pass(odd_radix<T, 3>(stage.cosines, stage.sines), ido, l1, from, to, tw); break;
+                case 4: run_pass(Radix4{}, ido, l1, from, to, tw); break;
+                case 5: run_pass(odd_radix<T, 5>(stage.cosines, stage.sines), ido, l1, from, to, tw); break;
+                case 7: run_pass(odd_radix<T, 7>(stage.cosines, stage.sines), ido, l1, from, to, tw); break;
+                case 8: run_pass(Radix8<T>{stage.cosines[0]}, ido, l1, from, to, tw); break;
+                default: {
+                    const GenericOddRadix<T, largest_butterfly_radix> butterfly{
+                        stage.radix, stage.cosines.data(), stage.sines.data()};
+                    run_pass(butterfly, ido, l1, from, to, tw);
+                }
             }
         }
         std::swap(from, to);
@@ -156,7 +159,7 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
             auto twiddles = allocate_table<Complex<T>>((p - 1) * stage.ido);
             if (!twiddles) return std::unexpected(std::move(twiddles.error()));
             for (std::size_t i = 0; i < stage.ido; ++i)
-                for (std::size_t j = 1; j < p; ++j) (*twiddles)[i * (p - 1) + j - 1] = (*roots)[j * l1 * i];
+                for (std::size_t j = 1; j < p; ++j) (*twiddles)[(j - 1) * stage.ido + i] = (*roots)[j * l1 * i];
             stage.twiddles = std::move(*twiddles);
         }
         if (p > largest_butterfly_radix) {

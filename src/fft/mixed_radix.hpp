@@ -21,7 +21,7 @@ public:
         std::size_t radix;
         std::size_t l1;   // product of the radices before this one
         std::size_t ido;  // n / (l1 radix)
-        // e^(-2 pi i j l1 i'/n) at [i' (radix - 1) + j - 1], for i' < ido and 1 <= j < radix.
+        // e^(-2 pi i j l1 i'/n) at [(j - 1) ido + i'], for i' < ido and 1 <= j < radix.
         std::vector<Complex<T>> twiddles;
         // Odd radices: cos and sin of 2 pi jm/radix, see odd_radix_butterfly.
         std::vector<T> cosines;
