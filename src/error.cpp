@@ -24,10 +24,27 @@ constexpr const char* variant_name(DctErrorKind kind) {
     return "";
 }
 
-// Double-quoted, with backslash escapes for quotes, backslashes and control characters.
+std::string unicode_escape(unsigned code) {
+    char escaped[16];
+    std::snprintf(escaped, sizeof escaped, "\\u{%x}", code);
+    return escaped;
+}
+
+// Double-quoted, with backslash escapes for quotes, backslashes and control
+// characters (C0, DEL, and the C1 range U+0080..U+009F, which UTF-8 encodes as
+// 0xC2 0x80..0x9F).
 std::string quoted(const std::string& text) {
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0xc2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9f) {
+                out += unicode_escape(next);
+                ++i;
+                continue;
+            }
+        }
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -36,9 +53,7 @@ std::string quoted(const std::string& text) {
             case '\t': out += "\\t"; break;
             default:
                 if (c < 0x20 || c == 0x7f) {
-                    char escaped[16];
-                    std::snprintf(escaped, sizeof escaped, "\\u{%x}", c);
-                    out += escaped;
+                    out += unicode_escape(c);
                 } else {
                     out += static_cast<char>(c);
                 }

@@ -38,6 +38,12 @@ public:
     std::size_t height() const override { return height_; }
     std::size_t scratch_length() const override { return scratch_length_; }
 
+    // Releases the row executor, then the column executor, then the transposer.
+    ~TwoDims() override {
+        rows_.reset();
+        columns_.reset();
+    }
+
 private:
     TwoDims(ExecutorHandle<T> rows, ExecutorHandle<T> columns, std::uint32_t width, std::uint32_t height,
             std::uint32_t row_scratch, std::uint32_t column_scratch);

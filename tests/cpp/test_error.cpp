@@ -70,6 +70,9 @@ TEST(DctError, TextsEscapedOnlyInDiagnostics) {
     EXPECT_EQ(plan.message(), text);
     EXPECT_EQ(plan.diagnostic(true), "CantCreateUnderlyingFft(\n    \"say \\\"hi\\\" \\\\ tab\\there\\nline\\u{1} \xc3\xa9\",\n)");
     EXPECT_EQ(DctError::cant_create_underlying_fft("").message(), "");
+    // DEL and the C1 controls (U+0085 is 0xC2 0x85 in UTF-8) are control characters too.
+    EXPECT_EQ(DctError::fft_error("a\x7f b\xc2\x85 c\xc2\xa0").diagnostic(),
+              "FftError(\"a\\u{7f} b\\u{85} c\xc2\xa0\")");
 }
 
 TEST(DctError, EqualityComparesKindAndPayload) {

@@ -162,6 +162,20 @@ TEST(TwoDims, ConstructionErrorsInOrder) {
     EXPECT_EQ((*fits)->scratch_length(), u32_max);
 }
 
+TEST(TwoDims, ReleasesRowsThenColumns) {
+    std::vector<char> released;
+    auto tracked = [&released](std::size_t n, char name) {
+        return ExecutorHandle<double>(new Probe<double>(n), [&released, name](const velta::DctExecutor<double>* p) {
+            released.push_back(name);
+            delete p;
+        });
+    };
+    auto made = TwoDims<double>::create(tracked(3, 'r'), tracked(2, 'c'));
+    ASSERT_TRUE(made);
+    made = velta::fail(DctError::zero_sized_dct());
+    EXPECT_EQ(released, (std::vector<char>{'r', 'c'}));
+}
+
 TEST(TwoDims, ScratchLength) {
     EXPECT_EQ((*TwoDims<double>::create(probe<double>(8), probe<double>(16)))->scratch_length(), 128u);
     EXPECT_EQ((*TwoDims<double>::create(probe<double>(8, 3), probe<double>(16, 5)))->scratch_length(), 133u);
