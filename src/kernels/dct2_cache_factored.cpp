@@ -3,6 +3,7 @@
 #include "kernels/dct2_odd_square.hpp"
 #include "kernels/dct2_prime_factor.hpp"
 #include "kernels/dct2_radix3.hpp"
+#include "kernels/dct2_radix6.hpp"
 
 namespace velta {
 
@@ -16,10 +17,14 @@ Result<ExecutorHandle<T>> cached_dct2_factored_kernel(std::size_t n) {
         case 24: return cached_kernel<Dct2Kernel24<T>>();
         case 25: return cached_kernel<Dct2Kernel25<T>>();
         case 27: return cached_kernel<Dct2Kernel27<T>>();
+        case 30: return cached_kernel<Dct2Kernel30<T>>();
         case 35: return cached_kernel<Dct2Kernel35<T>>();
+        case 36: return cached_kernel<Dct2Kernel36<T>>();
+        case 42: return cached_kernel<Dct2Kernel42<T>>();
         case 48: return cached_kernel<Dct2Kernel48<T>>();
         case 49: return cached_kernel<Dct2Kernel49<T>>();
         case 81: return cached_kernel<Dct2Kernel81<T>>();
+        case 216: return cached_kernel<Dct2Kernel216<T>>();
         case 243: return cached_kernel<Dct2Kernel243<T>>();
         default: return ExecutorHandle<T>();
     }

@@ -14,6 +14,10 @@ template class Dct2PrimeFactorKernel<float, 3, 8>;
 template class Dct2PrimeFactorKernel<double, 3, 8>;
 template class Dct2PrimeFactorKernel<float, 5, 7>;
 template class Dct2PrimeFactorKernel<double, 5, 7>;
+template class Dct2PrimeFactorKernel<float, 5, 6>;
+template class Dct2PrimeFactorKernel<double, 5, 6>;
+template class Dct2PrimeFactorKernel<float, 7, 6>;
+template class Dct2PrimeFactorKernel<double, 7, 6>;
 template class Dct2PrimeFactorKernel<float, 3, 16>;
 template class Dct2PrimeFactorKernel<double, 3, 16>;
 

@@ -1,12 +1,14 @@
 // Prime-factor DCT-II kernels (prime_factor_step.hpp): 12, 24, 48 = 3 x 4, 8, 16
 // and 20 = 5 x 4 over inline split-radix transforms; 15, 21 = 3 x 5, 7 and
-// 35 = 5 x 7 over inline folded direct evaluations.
+// 35 = 5 x 7 over inline folded direct evaluations; 30, 42 = 5, 7 x 6 over
+// inline 6-point butterflies.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <span>
 
+#include "butterflies.hpp"
 #include "kernels/dct2_constants.hpp"
 #include "kernels/fixed_kernel.hpp"
 #include "kernels/odd_dct2_network.hpp"
@@ -82,6 +84,9 @@ private:
     void inner(const T* in, T* out) const {
         if constexpr (prime_factor::is_power_of_two(Q)) {
             split_radix_dct2<T, Q>(in, out, state_.data());
+        } else if constexpr (Q == 6) {
+            const T s = state_[kInnerState];
+            butterfly_dct2<T, 3>(in, out, [s](T* v) { dct2_3(v, v, s); });
         } else {
             folded_dct2<T, Q>(in, out);
         }
@@ -95,7 +100,9 @@ template <class T> using Dct2Kernel15 = Dct2PrimeFactorKernel<T, 3, 5>;
 template <class T> using Dct2Kernel20 = Dct2PrimeFactorKernel<T, 5, 4>;
 template <class T> using Dct2Kernel21 = Dct2PrimeFactorKernel<T, 3, 7>;
 template <class T> using Dct2Kernel24 = Dct2PrimeFactorKernel<T, 3, 8>;
+template <class T> using Dct2Kernel30 = Dct2PrimeFactorKernel<T, 5, 6>;
 template <class T> using Dct2Kernel35 = Dct2PrimeFactorKernel<T, 5, 7>;
+template <class T> using Dct2Kernel42 = Dct2PrimeFactorKernel<T, 7, 6>;
 template <class T> using Dct2Kernel48 = Dct2PrimeFactorKernel<T, 3, 16>;
 
 extern template class Dct2PrimeFactorKernel<float, 3, 4>;
@@ -110,6 +117,10 @@ extern template class Dct2PrimeFactorKernel<float, 3, 8>;
 extern template class Dct2PrimeFactorKernel<double, 3, 8>;
 extern template class Dct2PrimeFactorKernel<float, 5, 7>;
 extern template class Dct2PrimeFactorKernel<double, 5, 7>;
+extern template class Dct2PrimeFactorKernel<float, 5, 6>;
+extern template class Dct2PrimeFactorKernel<double, 5, 6>;
+extern template class Dct2PrimeFactorKernel<float, 7, 6>;
+extern template class Dct2PrimeFactorKernel<double, 7, 6>;
 extern template class Dct2PrimeFactorKernel<float, 3, 16>;
 extern template class Dct2PrimeFactorKernel<double, 3, 16>;
 

@@ -1,4 +1,4 @@
-// Prime-factor DCT-II kernels 12, 15, 20, 21, 24, 35, 48: the frame, values
+// Prime-factor DCT-II kernels 12, 15, 20, 21, 24, 30, 35, 42, 48: the frame, values
 // against the long double sums, the index and output maps against the listed
 // tables, and bit for bit against the scheme written plainly over the cached
 // kernels of the inner length.
@@ -25,6 +25,14 @@ const Grid kMap12 = {{7, 1, 10, 4}, {0, 6, 5, 11}, {8, 9, 2, 3}};
 const Grid kMap15 = {{10, 1, 7, 13, 4}, {0, 11, 12, 6, 5}, {9, 8, 2, 3, 14}};
 const Grid kMap20 = {{7, 17, 2, 12}, {0, 9, 10, 19}, {8, 1, 18, 11}, {16, 6, 13, 3}, {15, 14, 5, 4}};
 const Grid kMap21 = {{13, 1, 16, 10, 4, 19, 7}, {0, 12, 11, 17, 18, 5, 6}, {14, 15, 2, 3, 9, 8, 20}};
+const Grid kMap30 = {{12, 22, 2, 27, 7, 17},
+                     {0, 10, 9, 20, 19, 29},
+                     {11, 1, 21, 8, 28, 18},
+                     {23, 13, 26, 3, 16, 6},
+                     {24, 25, 14, 15, 4, 5}};
+const Grid kMap42 = {{24, 10, 38, 3, 31, 17}, {0, 13, 14, 27, 28, 41}, {23, 37, 9, 32, 4, 18},
+                     {36, 22, 33, 8, 19, 5},  {12, 1, 26, 15, 40, 29}, {11, 25, 2, 39, 16, 30},
+                     {35, 34, 21, 20, 7, 6}};
 const Grid kMap35 = {{27, 12, 2, 17, 32, 22, 7},
                      {0, 29, 30, 10, 9, 19, 20},
                      {28, 1, 11, 31, 18, 8, 21},
@@ -61,6 +69,12 @@ TEST(Dct2KernelPrimeFactor, IndexMapsAreTheListedOnes) {
     EXPECT_EQ((kernel_map<5, 4>()), kMap20);
     EXPECT_EQ((kernel_map<3, 7>()), kMap21);
     EXPECT_EQ((kernel_map<5, 7>()), kMap35);
+    EXPECT_EQ((kernel_map<5, 6>()), kMap30);
+    EXPECT_EQ((kernel_map<7, 6>()), kMap42);
+    EXPECT_EQ((prime_factor::Map<5, 6>::alpha), 4u);
+    EXPECT_EQ((prime_factor::Map<5, 6>::beta), 5u);
+    EXPECT_EQ((prime_factor::Map<7, 6>::alpha), 5u);
+    EXPECT_EQ((prime_factor::Map<7, 6>::beta), 7u);
     EXPECT_EQ((kernel_map<3, 8>()), three_row_map(8));
     EXPECT_EQ((kernel_map<3, 16>()), three_row_map(16));
     EXPECT_EQ(three_row_map(4), kMap12);
@@ -101,6 +115,27 @@ const std::vector<Listed> kOutputs20 = {
     {18, 2, -1, 2, -1, 2}, {3, 2, -1, 1, 1, 3},  {13, 2, -1, 1, -1, 3}, {7, 2, -1, 3, 1, 1},  {17, 2, 1, 3, 1, 1},
 };
 
+const std::vector<Listed> kOutputs30 = {
+    {0, 0, 1, 0, 0, 0}, {5, 0, 1, 1, 0, 0}, {10, 0, 1, 2, 0, 0}, {15, 0, 1, 3, 0, 0}, {20, 0, 1, 4, 0, 0},
+    {25, 0, 1, 5, 0, 0}, {24, 1, 1, 0, 0, 0}, {6, 1, 0, 0, 1, 0}, {12, 2, -1, 0, 0, 0}, {18, 2, 0, 0, 1, 0},
+    {1, 1, 1, 5, 1, 1}, {11, 1, -1, 5, 1, 1}, {4, 1, 1, 4, 1, 2}, {16, 1, -1, 4, 1, 2}, {9, 1, 1, 3, 1, 3},
+    {21, 1, -1, 3, 1, 3}, {14, 1, 1, 2, 1, 4}, {26, 1, -1, 2, 1, 4}, {19, 1, 1, 1, 1, 5},
+    {29, 1, 1, 1, -1, 5}, {13, 2, -1, 5, 1, 1}, {23, 2, 1, 5, 1, 1}, {8, 2, -1, 4, 1, 2}, {28, 2, 1, 4, 1, 2},
+    {3, 2, -1, 3, 1, 3}, {27, 2, -1, 3, -1, 3}, {2, 2, -1, 2, 1, 4}, {22, 2, -1, 2, -1, 4},
+    {7, 2, -1, 1, 1, 5}, {17, 2, -1, 1, -1, 5},
+};
+const std::vector<Listed> kOutputs42 = {
+    {0, 0, 1, 0, 0, 0}, {7, 0, 1, 1, 0, 0}, {14, 0, 1, 2, 0, 0}, {21, 0, 1, 3, 0, 0}, {28, 0, 1, 4, 0, 0},
+    {35, 0, 1, 5, 0, 0}, {24, 1, 1, 0, 0, 0}, {18, 1, 0, 0, 1, 0}, {36, 2, -1, 0, 0, 0}, {6, 2, 0, 0, 1, 0},
+    {12, 3, -1, 0, 0, 0}, {30, 3, 0, 0, 1, 0}, {11, 1, 1, 5, 1, 1}, {25, 1, -1, 5, 1, 1}, {4, 1, 1, 4, 1, 2},
+    {32, 1, -1, 4, 1, 2}, {3, 1, 1, 3, 1, 3}, {39, 1, -1, 3, 1, 3}, {10, 1, 1, 2, 1, 4}, {38, 1, 1, 2, -1, 4},
+    {17, 1, 1, 1, 1, 5}, {31, 1, 1, 1, -1, 5}, {1, 2, -1, 5, 1, 1}, {13, 2, 1, 5, 1, 1}, {8, 2, -1, 4, 1, 2},
+    {20, 2, 1, 4, 1, 2}, {15, 2, -1, 3, 1, 3}, {27, 2, 1, 3, 1, 3}, {22, 2, -1, 2, 1, 4}, {34, 2, 1, 2, 1, 4},
+    {29, 2, -1, 1, 1, 5}, {41, 2, 1, 1, 1, 5}, {23, 3, -1, 5, 1, 1}, {37, 3, 1, 5, 1, 1},
+    {16, 3, -1, 4, 1, 2}, {40, 3, -1, 4, -1, 2}, {9, 3, -1, 3, 1, 3}, {33, 3, -1, 3, -1, 3},
+    {2, 3, -1, 2, 1, 4}, {26, 3, -1, 2, -1, 4}, {5, 3, -1, 1, 1, 5}, {19, 3, -1, 1, -1, 5},
+};
+
 template <std::size_t P, std::size_t Q>
 void expect_outputs(const std::vector<Listed>& listed) {
     ASSERT_EQ(listed.size(), P * Q);
@@ -119,6 +154,8 @@ TEST(Dct2KernelPrimeFactor, OutputMapsAreTheListedOnes) {
     expect_outputs<3, 4>(kOutputs12);
     expect_outputs<3, 5>(kOutputs15);
     expect_outputs<5, 4>(kOutputs20);
+    expect_outputs<5, 6>(kOutputs30);
+    expect_outputs<7, 6>(kOutputs42);
 }
 
 // ---- the scheme written plainly ----------------------------------------------
@@ -157,6 +194,49 @@ void stage5(const T* c, T* w, T* z) {
     z[2] = s1 * v1 - s2 * v2;
 }
 
+// cos(2 pi a r / 7) or sin as plus or minus a correctly rounded C_b or S_b.
+template <class T>
+T seven_point_weight(bool cosine, long a, long r) {
+    const long m = (2 * a * r) % 14;  // the angle pi m / 7
+    const long b = m <= 7 ? m : 14 - m;
+    if (cosine) {
+        const long c = b <= 3 ? b : 7 - b;
+        return (b <= 3 ? T(1) : T(-1)) * testing::rounded_trig_pi<T>(true, c, 7);
+    }
+    const long c = b <= 3 ? b : 7 - b;
+    return (m <= 7 ? T(1) : T(-1)) * testing::rounded_trig_pi<T>(false, c, 7);
+}
+
+// 7-point stage, sums over r in increasing r, c0 added last.
+template <class T>
+void stage7(const T* c, T* w, T* z) {
+    T u[4], v[4];
+    for (long r = 1; r <= 3; ++r) {
+        u[r] = c[r] + c[7 - r];
+        v[r] = c[r] - c[7 - r];
+    }
+    w[0] = c[0] + ((u[1] + u[2]) + u[3]);
+    for (long a = 1; a <= 3; ++a) {
+        T w_sum = seven_point_weight<T>(true, a, 1) * u[1];
+        T z_sum = seven_point_weight<T>(false, a, 1) * v[1];
+        for (long r = 2; r <= 3; ++r) {
+            w_sum = w_sum + seven_point_weight<T>(true, a, r) * u[r];
+            z_sum = z_sum + seven_point_weight<T>(false, a, r) * v[r];
+        }
+        w[a] = c[0] + w_sum;
+        z[a] = z_sum;
+    }
+}
+
+template <class T>
+void stage_of(std::size_t p, const T* c, T* w, T* z) {
+    if (p == 5) {
+        stage5(c, w, z);
+    } else {
+        stage7(c, w, z);
+    }
+}
+
 template <class T>
 std::vector<T> plain_prime_factor(const std::vector<T>& x, const Plain<T>& s) {
     const std::size_t h = (s.p - 1) / 2;
@@ -177,28 +257,28 @@ std::vector<T> plain_prime_factor(const std::vector<T>& x, const Plain<T>& s) {
         for (T& v : dw[1]) v = -v;
         dz[1] = transformed(*inner, differences);
     } else if (s.stage_first) {
-        std::vector<std::vector<T>> w(3, std::vector<T>(s.q)), z(3, std::vector<T>(s.q));
+        std::vector<std::vector<T>> w(h + 1, std::vector<T>(s.q)), z(h + 1, std::vector<T>(s.q));
         for (std::size_t j = 0; j < s.q; ++j) {
-            T c[5], wj[3], zj[3];
-            for (std::size_t r = 0; r < 5; ++r) c[r] = x[s.map[r][j]];
-            stage5(c, wj, zj);
-            for (std::size_t a = 0; a < 3; ++a) w[a][j] = wj[a];
-            for (std::size_t a = 1; a < 3; ++a) z[a][j] = zj[a];
+            T c[7], wj[4], zj[4];
+            for (std::size_t r = 0; r < s.p; ++r) c[r] = x[s.map[r][j]];
+            stage_of(s.p, c, wj, zj);
+            for (std::size_t a = 0; a <= h; ++a) w[a][j] = wj[a];
+            for (std::size_t a = 1; a <= h; ++a) z[a][j] = zj[a];
         }
-        for (std::size_t a = 0; a < 3; ++a) dw[a] = transformed(*inner, w[a]);
-        for (std::size_t a = 1; a < 3; ++a) dz[a] = transformed(*inner, z[a]);
+        for (std::size_t a = 0; a <= h; ++a) dw[a] = transformed(*inner, w[a]);
+        for (std::size_t a = 1; a <= h; ++a) dz[a] = transformed(*inner, z[a]);
     } else {
-        std::vector<std::vector<T>> d(5, std::vector<T>(s.q));
-        for (std::size_t r = 0; r < 5; ++r) {
+        std::vector<std::vector<T>> d(s.p, std::vector<T>(s.q));
+        for (std::size_t r = 0; r < s.p; ++r) {
             for (std::size_t j = 0; j < s.q; ++j) d[r][j] = x[s.map[r][j]];
             d[r] = transformed(*inner, d[r]);
         }
         for (std::size_t i = 0; i < s.q; ++i) {
-            T c[5], wi[3], zi[3];
-            for (std::size_t r = 0; r < 5; ++r) c[r] = d[r][i];
-            stage5(c, wi, zi);
-            for (std::size_t a = 0; a < 3; ++a) dw[a][i] = wi[a];
-            for (std::size_t a = 1; a < 3; ++a) dz[a][i] = zi[a];
+            T c[7], wi[4], zi[4];
+            for (std::size_t r = 0; r < s.p; ++r) c[r] = d[r][i];
+            stage_of(s.p, c, wi, zi);
+            for (std::size_t a = 0; a <= h; ++a) dw[a][i] = wi[a];
+            for (std::size_t a = 1; a <= h; ++a) dz[a][i] = zi[a];
         }
     }
     const long p = long(s.p), q = long(s.q);
@@ -258,6 +338,41 @@ void check_prime_factor_family() {
     check_prime_factor_kernel<T>({3, 5, 2, 7, kMap15, true, h});
     check_prime_factor_kernel<T>({3, 7, 1, 19, kMap21, true, h});
     check_prime_factor_kernel<T>({5, 7, 2, 17, kMap35, true, h});
+    check_prime_factor_kernel<T>({5, 6, 4, 5, kMap30, true, h});
+    check_prime_factor_kernel<T>({7, 6, 5, 7, kMap42, false, h});
+}
+
+// Mirrored inputs share a row (columns j and 5 - j), so symmetric and
+// antisymmetric blocks give exact zeros in the odd and the even outputs.
+template <class T>
+void check_symmetry(std::size_t n) {
+    SCOPED_TRACE(::testing::Message() << "N = " << n << ", " << sizeof(T) * 8 << "-bit");
+    const auto kernel = cached_dct2<T>(n);
+    auto symmetric = random_values<T>(n, 80);
+    auto antisymmetric = symmetric;
+    for (std::size_t i = 0; i < n / 2; ++i) {
+        symmetric[n - 1 - i] = symmetric[i];
+        antisymmetric[n - 1 - i] = -antisymmetric[i];
+    }
+    const auto even_only = transformed(*kernel, symmetric);
+    const auto odd_only = transformed(*kernel, antisymmetric);
+    for (std::size_t k = 0; k < n; ++k) EXPECT_EQ(k % 2 == 0 ? odd_only[k] : even_only[k], T(0)) << k;
+}
+
+TEST(Dct2KernelPrimeFactor, ThirtyAndFortyTwo) {
+    for (std::size_t n : {30, 42}) {
+        check_symmetry<double>(n);
+        check_symmetry<float>(n);
+    }
+    std::vector<double> x12(30, 0.0), x24(42, 0.0);
+    x12[12] = 1.0;
+    x24[24] = 1.0;
+    const auto y30 = transformed(*cached_dct2<double>(30), x12);
+    EXPECT_EQ(y30[10], 0.8660254037844387);
+    EXPECT_EQ(y30[20], 0.5);
+    const auto y42 = transformed(*cached_dct2<double>(42), x24);
+    EXPECT_EQ(y42[14], 0.8660254037844387);
+    EXPECT_EQ(y42[28], 0.5);
 }
 
 TEST(Dct2KernelPrimeFactor, DoublePrecision) { check_prime_factor_family<double>(); }

@@ -1,5 +1,5 @@
-// DCT-II kernels 25 and 49 (p x p step with tangent and cosine tables) and
-// 27, 81, 243 (radix 3): the frame, values against the long double sums, the
+// DCT-II kernels 25 and 49 (p x p step with tangent and cosine tables),
+// 27, 81, 243 (radix 3) and 36, 216 (radix 6): the frame, values against the long double sums, the
 // listed table values, and bit for bit against each step written plainly over
 // the cached kernels of the inner length.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "dct2_kernel_checks.hpp"
 #include "kernels/dct2_odd_square.hpp"
 #include "kernels/dct2_radix3.hpp"
+#include "kernels/dct2_radix6.hpp"
 #include "trigonometry.hpp"
 
 namespace velta {
@@ -330,6 +331,149 @@ TEST(Dct2KernelRadix3, RowNineOfTheTwentySevenPointTable) {
     std::array<double, 36> filled{};
     fill_dct2_kernel27_twiddles(filled);
     EXPECT_TRUE(std::equal(filled.begin(), filled.end(), doubles.begin()));
+}
+
+// ---- radix 6: 36, 216 -------------------------------------------------------
+
+template <class T>
+std::vector<T> expected_rows6(std::size_t n) {
+    std::vector<T> rows;
+    const T sqrt3 = sizeof(T) == 8 ? T(1.7320508075688772) : T(1.7320508f);
+    for (std::size_t j = 0; j < n / 6; ++j) {
+        const std::size_t f = 2 * j + 1;
+        const auto at = [&](std::size_t k) { return sincospi(T(k * f) / T(2 * n)); };
+        rows.insert(rows.end(), {at(1).cos, at(1).sin * sqrt3, at(2).cos, at(2).sin * sqrt3, at(3).cos, at(5).cos,
+                                 -(at(5).sin * sqrt3)});
+    }
+    return rows;
+}
+
+// The radix-6 step written plainly, with the cached n-point kernel inside.
+template <class T>
+std::vector<T> plain_radix6(const std::vector<T>& x, const T* rows) {
+    const std::size_t n = x.size() / 6;
+    const auto inner = cached_dct2<T>(n);
+    std::vector<std::vector<T>> v(6, std::vector<T>(n));
+    for (std::size_t j = 0; j < n; ++j) {
+        const T a0 = x[j], a1 = x[2 * n - 1 - j], a2 = x[2 * n + j], a3 = x[4 * n - 1 - j], a4 = x[4 * n + j],
+                a5 = x[6 * n - 1 - j];
+        const T u = a1 + a4, w = a2 + a3, r = a1 - a4, s = a2 - a3;
+        const T e1 = (T(2) * a0 + (r + s)) - T(2) * a5, g1 = r - s;
+        const T e2 = T(2) * a5 + (T(2) * a0 - (u + w)), g2 = u - w;
+        const T e3 = T(2) * ((a0 - (r + s)) - a5);
+        const T* row = rows + 7 * j;
+        v[0][j] = a5 + (a0 + (u + w));
+        v[1][j] = row[0] * e1 + row[1] * g1;
+        v[2][j] = row[2] * e2 + row[3] * g2;
+        v[3][j] = row[4] * e3;
+        v[4][j] = T(2) * row[2] * (row[2] * e2 - row[3] * g2) - e2;
+        v[5][j] = row[5] * e1 + row[6] * g1;
+    }
+    for (auto& sequence : v) sequence = transformed(*inner, sequence);
+    std::vector<T> out(6 * n);
+    out[0] = v[0][0];
+    for (std::size_t b = 1; b < 6; ++b) out[b] = T(0.5) * v[b][0];
+    for (std::size_t k = 1; k < n; ++k) {
+        out[6 * k] = v[0][k];
+        for (std::size_t b = 1; b < 6; ++b) out[6 * k + b] = v[b][k] - out[6 * k - b];
+    }
+    return out;
+}
+
+template <class T>
+void check_radix6_values(std::size_t n, std::span<const T> rows) {
+    SCOPED_TRACE(::testing::Message() << "N = " << n << ", " << sizeof(T) * 8 << "-bit");
+    const auto handle = cached_dct2<T>(n);
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        const auto x = random_values<T>(n, seed);
+        const double error = reference::relative_rms_error<T>(transformed(*handle, x), reference::dct2<T>(x));
+        EXPECT_LT(error, (sizeof(T) == 8 ? 2e-15 : 1e-6) * (n > 36 ? 3 : 1)) << "seed " << seed;
+    }
+    EXPECT_EQ(std::vector<T>(rows.begin(), rows.end()), expected_rows6<T>(n));
+    for (unsigned seed = 90; seed < 93; ++seed) {
+        const auto x = random_values<T>(n, seed);
+        expect_same_values(transformed(*handle, x), plain_radix6<T>(x, rows.data()));
+    }
+    const T v = T(-0.75);
+    const auto flat = transformed(*handle, std::vector<T>(n, v));
+    EXPECT_NEAR(flat[0], double(n) * double(v), 1e-9);
+    for (std::size_t k = 1; k < n; ++k) EXPECT_EQ(flat[k], T(0)) << k;
+    std::vector<T> x0(n, T(0));
+    x0[0] = T(1);
+    const auto impulse = transformed(*handle, x0);
+    for (std::size_t k = 0; k < n; ++k)
+        EXPECT_NEAR(impulse[k], double(reference::cos_pi_ratio(k, 2 * n)),
+                    (sizeof(T) == 8 ? 1e-15 : 1e-6) * (n > 36 ? 10 : 1))
+            << k;
+}
+
+// The 216-point stage checks and uses a scratch in execute_with_scratch only.
+template <class T>
+void check_scratch_rules_216() {
+    SCOPED_TRACE(::testing::Message() << sizeof(T) * 8 << "-bit");
+    const auto kernel = cached_dct2<T>(216);
+    EXPECT_EQ(kernel->length(), 216u);
+    EXPECT_EQ(kernel->scratch_length(), 216u);
+    const auto source = random_values<T>(2 * 216, 100);
+    auto data = source;
+    std::vector<T> short_scratch(215), empty;
+    EXPECT_EQ(kernel->execute_with_scratch(data, short_scratch).error(), DctError::invalid_scratch_size(216, 215));
+    EXPECT_EQ(data, source);
+    EXPECT_EQ(kernel->execute_with_scratch(empty, empty).error(), DctError::invalid_scratch_size(216, 0));
+    std::vector<T> odd(217, T(1));
+    EXPECT_EQ(kernel->execute_with_scratch(odd, short_scratch).error(), DctError::invalid_size_multiplier(217, 216));
+    EXPECT_EQ(kernel->execute(odd).error(), DctError::invalid_size_multiplier(217, 216));
+    EXPECT_TRUE(kernel->execute(empty).has_value());
+
+    // The reference: two one-block out-of-place calls.
+    std::vector<T> expected(source.size());
+    for (std::size_t b = 0; b < 2; ++b) {
+        std::vector<T> block(source.begin() + 216 * b, source.begin() + 216 * (b + 1)), out(216);
+        ASSERT_TRUE(kernel->execute_out_of_place(block, out).has_value());
+        std::copy(out.begin(), out.end(), expected.begin() + 216 * b);
+    }
+    std::vector<T> scratch(300, T(7));
+    data = source;
+    ASSERT_TRUE(kernel->execute_with_scratch(data, scratch).has_value());
+    testing::expect_same_bits(data, expected);
+    for (std::size_t i = 216; i < 300; ++i) EXPECT_EQ(scratch[i], T(7)) << i;
+    data = source;
+    ASSERT_TRUE(kernel->execute(data).has_value());
+    testing::expect_same_bits(data, expected);
+    std::vector<T> out(source.size());
+    ASSERT_TRUE(kernel->execute_out_of_place_with_scratch(source, out, empty).has_value());
+    testing::expect_same_bits(out, expected);
+    ASSERT_TRUE(kernel->execute_out_of_place_with_scratch(source, out, short_scratch).has_value());
+    testing::expect_same_bits(out, expected);
+    EXPECT_EQ(source, random_values<T>(2 * 216, 100));
+    std::vector<T> longer(217);
+    EXPECT_EQ(kernel->execute_out_of_place(longer, out).error(), DctError::invalid_size_multiplier(217, 216));
+    EXPECT_EQ(kernel->execute_out_of_place(source, longer).error(), DctError::invalid_size_multiplier(217, 216));
+}
+
+template <class T>
+void check_radix6_family() {
+    const auto k36 = cached_dct2<T>(36);
+    const auto k216 = cached_dct2<T>(216);
+    testing::check_frame(*k36, 36, 0);
+    const auto state36 = as<Dct2Kernel36<T>>(k36).state();
+    check_radix6_values<T>(36, state36.first(42));
+    EXPECT_EQ(state36[42], held_sin_pi_over_3<T>());
+    check_radix6_values<T>(216, as<Dct2Kernel216<T>>(k216).table());
+    EXPECT_EQ(as<Dct2Kernel216<T>>(k216).inner().get(), k36.get());
+    check_scratch_rules_216<T>();
+}
+
+TEST(Dct2KernelRadix6, DoublePrecision) { check_radix6_family<double>(); }
+TEST(Dct2KernelRadix6, SinglePrecision) { check_radix6_family<float>(); }
+
+TEST(Dct2KernelRadix6, SinglePrecisionArgumentsMoveTheTable) {
+    // C5 of row j = 3 (cos(35 pi / 72)) at the float nearest 35/72 is six
+    // units in the last place from the correctly rounded value.
+    const auto state = as<Dct2Kernel36<float>>(cached_dct2<float>(36)).state();
+    const float rounded = testing::rounded_trig_pi<float>(true, 35, 72);
+    const auto distance = std::abs(static_cast<long>(bits(state[3 * 7 + 5])) - static_cast<long>(bits(rounded)));
+    EXPECT_EQ(distance, 6);
 }
 
 }  // namespace

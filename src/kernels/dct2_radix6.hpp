@@ -1,0 +1,83 @@
+// Radix-6 DCT-II kernels (radix6_step.hpp): 36 over six inline 6-point
+// butterflies, 216 a stage over the shared 36-point kernel with a 216-element
+// work area (the caller's scratch in execute_with_scratch).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <span>
+
+#include "butterflies.hpp"
+#include "executor.hpp"
+#include "kernel_cache.hpp"
+#include "kernels/fixed_kernel.hpp"
+#include "kernels/radix6_step.hpp"
+
+namespace velta {
+
+// The radix-6 table rows of length n (n/6 rows of radix6::row_width values).
+// Double: sincospi at the doubles nearest k f/(2n), k = 1, 2, 3, 5, sines
+// times the double nearest sqrt(3). Single: the same at the single-precision
+// quotients (k f)/(2n), with the float nearest sqrt(3).
+template <class T>
+void fill_radix6_rows(std::size_t n, std::span<T> out);
+
+namespace radix6 {
+
+// The 6-point DCT-II of the butterfly kernel, with s = sin(pi/3).
+template <class T>
+inline void six_point(const T* in, T* out, T s) {
+    butterfly_dct2<T, 3>(in, out, [s](T* v) { dct2_3(v, v, s); });
+}
+
+}  // namespace radix6
+
+// Holds six rows, then sin(pi/3) for its 6-point transforms.
+template <class T>
+class Dct2Kernel36 final : public FixedKernel<Dct2Kernel36<T>, T, 36> {
+public:
+    static constexpr std::size_t kStateSize = 6 * radix6::row_width + 1;
+
+    Dct2Kernel36();
+
+    std::span<const T, kStateSize> state() const { return state_; }
+
+    void transform(const T* in, T* out) const {
+        const T s = state_[kStateSize - 1];
+        radix6::step<T, 6>(in, out, state_.data(),
+                           [s](const T* inner_in, T* inner_out) { radix6::six_point(inner_in, inner_out, s); });
+    }
+
+private:
+    std::array<T, kStateSize> state_;
+};
+
+// Folds into six 36-point blocks in its work area, transforms them with one
+// call of the shared 36-point kernel, and recombines. Reports a scratch of
+// 216, which execute_with_scratch requires and works in.
+template <class T>
+class Dct2Kernel216 final : public FixedKernel<Dct2Kernel216<T>, T, 216, 216, KernelScratch::WorkArea> {
+public:
+    static constexpr std::size_t kTableSize = 36 * radix6::row_width;
+
+    Dct2Kernel216();
+
+    const ExecutorHandle<T>& inner() const { return inner_; }
+    std::span<const T, kTableSize> table() const { return rows_; }
+
+    void transform(const T* in, T* out, T* work) const;
+
+private:
+    ExecutorHandle<T> inner_;
+    std::array<T, kTableSize> rows_;
+};
+
+extern template void fill_radix6_rows<float>(std::size_t, std::span<float>);
+extern template void fill_radix6_rows<double>(std::size_t, std::span<double>);
+extern template class Dct2Kernel36<float>;
+extern template class Dct2Kernel36<double>;
+extern template class Dct2Kernel216<float>;
+extern template class Dct2Kernel216<double>;
+
+}  // namespace velta
