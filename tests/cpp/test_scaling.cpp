@@ -136,6 +136,38 @@ TEST(Scaling, OrthoLengthOneOverIdentity) {
     EXPECT_EQ(z[0], 1.4142135623730951);
 }
 
+// The post-pass rounds in a fixed order: edge term, factor, first weight, last
+// weight. Each expected value below is that sequence of rounded operations.
+TEST(Scaling, PostPassOperationOrder) {
+    using Form = velta::EdgeTerm<double>::Form;
+    const double g = 0.20710678118654757, factor = 0.6324555320336759, w = 0.7071067811865476;
+    const std::vector<double> outputs{0.1, -2.7, 3.3, 1e-3, 5.9};
+    const double s0 = 1.7, s1 = -0.3;  // saved edge inputs
+    for (Form form : {Form::None, Form::Constant, Form::Alternating, Form::BothEnds}) {
+        SCOPED_TRACE(static_cast<int>(form));
+        velta::ScalingPlan<double> plan;
+        plan.edge = {form, 0, g};
+        plan.factor = factor;
+        plan.first_weight = w;
+        plan.last_weight = w;
+        auto block = outputs;
+        velta::apply_scaling<double>(plan, block, {s0, s1});
+        const double t = g * s0, a = g * s0, b = g * s1;
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            double y = outputs[i];
+            switch (form) {
+                case Form::None: break;
+                case Form::Constant: y = t + y; break;
+                case Form::Alternating: y = i % 2 == 0 ? y + t : y + (-t); break;
+                case Form::BothEnds: y = i % 2 == 0 ? y + (a + b) : y + (a + (-b)); break;
+            }
+            y = factor * y;
+            if (i == 0 || i == outputs.size() - 1) y = w * y;
+            EXPECT_EQ(block[i], y) << "index " << i;
+        }
+    }
+}
+
 TEST(Scaling, WrapChoicesAndRefusals) {
     // None hands back the very executor.
     const auto inner = reference_executor<double>(TransformType::Dct4, 4);
