@@ -1,4 +1,4 @@
-// Nanoseconds per call of the trigonometry of pi*x (Parts 1.105, 1.150, 1.121)
+// Nanoseconds per call of the trigonometry of pi*x
 // beside the plain libm evaluation std::sin(pi*x) / std::cos(pi*x) / std::tan(pi*x)
 // (which is not correctly rounded), so the cost of building twiddle tables is known.
 // Two argument sets: table arguments -(2j+1)/(4N) and -j/(2N) of a length N, and

@@ -1,4 +1,4 @@
-// Prime factorisation (Part 1.108).
+// Prime factorisation.
 #include "prime_factors.hpp"
 
 #include <algorithm>

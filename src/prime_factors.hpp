@@ -1,4 +1,4 @@
-// Complete factorisation of an unsigned 64-bit integer (Part 1.108): trial
+// Complete factorisation of an unsigned 64-bit integer: trial
 // division by the primes up to 37, a deterministic Miller-Rabin test exact below
 // 2^64, and Pollard's rho in Brent's form with batched gcds. The 128-bit
 // products and remainders are formed from 64-bit pieces, so the code is the same

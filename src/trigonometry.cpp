@@ -1,9 +1,9 @@
-// Correctly rounded sin(pi x), cos(pi x) of a double argument (Part 1.105).
+// Correctly rounded sin(pi x), cos(pi x) of a double argument.
 // Exact cases are settled from the bits; other arguments take a fast evaluation
 // with a few guard bits, kept when a rounding test shows that its error cannot
 // change the rounded result, and otherwise an accurate double-double evaluation.
 // Every product and sum is rounded on its own (no fused multiply-add; the build
-// passes -ffp-contract=off) and formulas keep the grouping of the Part.
+// passes -ffp-contract=off) and formulas keep the grouping that fixes the rounding.
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -1,11 +1,11 @@
 // sin(pi x), cos(pi x) and tan(pi x) of the argument x itself (not of pi*x): every
 // twiddle table and kernel constant of the library is computed with these.
 //
-// Double precision (Parts 1.105 and 1.150): correctly rounded, bit for bit, for
-// every finite argument, except the conventions the Parts fix for exact cases
+// Double precision: correctly rounded, bit for bit, for
+// every finite argument, except the conventions fixed for exact cases
 // (signs of zeros and infinities at integers, half-integers and poles) and tanpi
 // of arguments whose tangent is subnormal (|x| <= 2^-53, rounded twice there).
-// Single precision (Part 1.121): evaluated in double precision and rounded once.
+// Single precision: evaluated in double precision and rounded once.
 // Pure functions: no state, no allocation, callable from any thread.
 #pragma once
 

@@ -1,8 +1,8 @@
-// Error-free building blocks and double-double helpers of Part 1.105.
+// Error-free building blocks and double-double helpers.
 // Every product and sum is rounded on its own: this code is only correct when the
 // compiler neither contracts a*b+c into a fused multiply-add nor reassociates
 // (the library is built with -ffp-contract=off -fno-fast-math). Formulas are
-// written left to right in exactly the grouping of the Parts.
+// written left to right in exactly the grouping that fixes the rounding.
 #pragma once
 
 #include <bit>
@@ -10,7 +10,7 @@
 
 namespace velta::trig {
 
-// A double from its IEEE 754 bit pattern (the Parts give constants that way).
+// A double from its IEEE 754 bit pattern (constants are written that way).
 constexpr double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 constexpr std::uint64_t to_bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 

@@ -20,7 +20,7 @@ Path cospi_path(double x);
 Path sinpi_path(double x);
 Path tanpi_path(double x);
 
-// Part 1.150 step 2: the accurate tangent for the reduced argument h and the table
+// The accurate tangent for the reduced argument h and the table
 // entry (t_lo, t_hi); internal, exposed for the tests.
 DoubleDouble tanpi_slow(double h, double t_lo, double t_hi);
 

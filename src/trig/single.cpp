@@ -1,5 +1,5 @@
-// Single-precision sin(pi x), cos(pi x) and tan(pi x) (Part 1.121): evaluated in
-// double precision with the Part's operation order (no fused multiply-add) and
+// Single-precision sin(pi x), cos(pi x) and tan(pi x): evaluated in
+// double precision with a fixed operation order (no fused multiply-add) and
 // rounded once to single precision at the end.
 #include <bit>
 #include <cmath>

@@ -1,7 +1,7 @@
-// Constant tables of the trigonometry of pi*x (Parts 1.105, 1.121, 1.150).
+// Constant tables of the trigonometry of pi*x.
 // Entry k of the double-double tables holds f(pi*k/64) as (lo, hi): hi the double
 // nearest to the exact value, lo the double nearest to the remainder, except the
-// entries the Parts list by their bit patterns (sine entry 64; tangent entries 32,
+// entries given by their bit patterns (sine entry 64; tangent entries 32,
 // 48, 64, 80, 96 and 112). The single-precision tables are the hi parts of the even
 // entries. tests/cpp/test_trigonometry.cpp re-derives every entry with MPFR.
 #pragma once

@@ -1,8 +1,8 @@
-// Correctly rounded tan(pi x) of a double argument (Part 1.150): exact cases from
+// Correctly rounded tan(pi x) of a double argument: exact cases from
 // the bits, then x = k/64 + h, a short polynomial for tan(pi h) combined with the
 // tabulated tan(pi k/64) by the addition formula, kept when its rounding test
 // passes, else the accurate double-double path tanpi_slow. Same arithmetic rules
-// as Part 1.105: every operation rounded on its own, the Part's grouping kept.
+// as the sine and cosine: every operation rounded on its own, the grouping of the derivation kept.
 #include <cmath>
 #include <cstdint>
 #include <limits>

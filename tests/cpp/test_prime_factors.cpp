@@ -1,4 +1,4 @@
-// Prime factorisation (Part 1.108): the listed cases, the edges of 64-bit
+// Prime factorisation: the listed cases, the edges of 64-bit
 // arithmetic, and random numbers checked by multiplying the factors back.
 // The tests use the compiler's 128-bit integers as the reference of the modular
 // product; the library itself forms it from 64-bit pieces.

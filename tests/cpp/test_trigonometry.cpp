@@ -1,6 +1,6 @@
-// Bit-exact checks of the trigonometry of pi*x (Parts 1.105, 1.150, 1.121) against
+// Bit-exact checks of the trigonometry of pi*x against
 // MPFR's correctly rounded sinpi, cospi and tanpi:
-// - the exact cases and edges that the Parts list;
+// - the exact cases and edges that are fixed by definition;
 // - the constant tables, re-derived entry by entry;
 // - every argument that the library's tables use (the fractions k/(2N), k/(4N),
 //   k/(8N), (2k+1)/(4N) of N <= 4096 in [-1, 1], and those rounded to single
@@ -125,7 +125,7 @@ float mpfr_float(Fn fn, float x) {
 }
 
 // tan(pi x) rounded to 53 bits with an unbounded exponent, then to a double: what
-// Part 1.150 gives for 0 < |x| <= 2^-53 (the scaled pi*x, rounded twice).
+// the algorithm gives for 0 < |x| <= 2^-53 (the scaled pi*x, rounded twice).
 double mpfr_tan_twice_rounded(double x) {
     Mpfr& m = thread_mpfr();
     mpfr_set_emin(mpfr_get_emin_min());
@@ -196,7 +196,7 @@ bool is_integer(double x) { return std::isfinite(x) && std::trunc(x) == x; }
 bool is_half_integer(double x) { return std::isfinite(x) && !is_integer(x) && is_integer(2 * x); }
 
 // Expected values: MPFR's correctly rounded value, except for the conventions the
-// Parts fix at exact cases (signs of zeros and infinities, and the two
+// conventions fixed at exact cases (signs of zeros and infinities, and the two
 // single-precision cosines that come from the tiny table entry).
 double expected_sin(double x, bool quick = false) {
     if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
@@ -407,7 +407,7 @@ struct FloatChecker {
 };
 
 // ---------------------------------------------------------------------------
-// Exact cases and edges of the Parts.
+// Exact cases and edges.
 
 template <class T>
 void expect_bits(T got, T want, const char* what) {
