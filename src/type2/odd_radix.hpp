@@ -35,10 +35,13 @@ inline constexpr int odd_radix_unit = 1000;
 
 namespace odd_radix_detail {
 
+// f(integral_constant<I>) for I = 0..Count-1, unrolled: every index and every
+// factor below is a compile-time constant, so the arithmetic is straight-line.
 template <std::size_t Count, class F>
-constexpr void for_each_index(F&& f) {
-    [&]<std::size_t... I>(std::index_sequence<I...>) { (f(std::integral_constant<std::size_t, I>{}), ...); }(
-        std::make_index_sequence<Count>{});
+[[gnu::always_inline]] inline constexpr void for_each_index(F&& f) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) __attribute__((always_inline)) {
+        (f(std::integral_constant<std::size_t, I>{}), ...);
+    }(std::make_index_sequence<Count>{});
 }
 
 // The literal constant a factor names, with its sign, in the sample type.
@@ -52,10 +55,10 @@ constexpr T constant() {
 // Sum over the pairs, in pair order, of factor(m, q) * terms[q]; the terms with
 // factor 0 are left out.
 template <class T, class Radix, bool Sine, std::size_t M, std::size_t C>
-T combination(const std::array<T, C>& terms) {
+[[gnu::always_inline]] inline T combination(const std::array<T, C>& terms) {
     T sum = 0;
     bool started = false;
-    for_each_index<C>([&](auto q) {
+    for_each_index<C>([&](auto q) __attribute__((always_inline)) {
         constexpr std::size_t index = decltype(q)::value;
         constexpr int factor = Sine ? Radix::sine[M][index] : Radix::cosine[M][index];
         if constexpr (factor != 0) {
@@ -150,7 +153,7 @@ private:
             const T* residues = x + p * j;
             w[j] = residues[c];
             const bool odd = j & 1;
-            for_each_index<c>([&](auto q0) {
+            for_each_index<c>([&](auto q0) __attribute__((always_inline)) {
                 constexpr std::size_t q = decltype(q0)::value + 1;
                 const T low = residues[q - 1];
                 const T high = residues[p - q];
@@ -163,9 +166,14 @@ private:
         if (auto status = inner_->execute_with_scratch({w, n_}, scratch.subspan(n_, inner_scratch_)); !status)
             return status;
 
+        // U, the DCT-II of the middle residue; S_q and D_q, those of the pair sums and differences.
         const T* u = w;
-        auto sums = [w, n](std::size_t q) { return w + q * n; };
-        auto differences = [w, n](std::size_t q) { return w + (c + q) * n; };
+        std::array<const T*, c> sums;
+        std::array<const T*, c> differences;
+        for (std::size_t q = 0; q < c; ++q) {
+            sums[q] = w + (q + 1) * n;
+            differences[q] = w + (c + q + 1) * n;
+        }
         T* y = output.data();
 
         // Row 0: the outputs at the multiples of n.
@@ -173,13 +181,13 @@ private:
             std::array<T, c> s;
             std::array<T, c> d;
             T total = 0;
-            for (std::size_t q = 1; q <= c; ++q) {
-                s[q - 1] = sums(q)[0];
-                d[q - 1] = differences(q)[0];
-                total = q == 1 ? s[0] : total + s[q - 1];
-            }
+            for_each_index<c>([&](auto q) __attribute__((always_inline)) {
+                s[q] = sums[q][0];
+                d[q] = differences[q][0];
+                total = q == 0 ? s[0] : total + s[q];
+            });
             y[0] = total + u[0];
-            for_each_index<c>([&](auto m0) {
+            for_each_index<c>([&](auto m0) __attribute__((always_inline)) {
                 constexpr std::size_t m = decltype(m0)::value + 1;
                 const T sine = combination<T, Radix, true, m - 1>(d);
                 y[(2 * m - 1) * n] = (m % 2 == 1) ? sine : -sine;
@@ -194,16 +202,16 @@ private:
             std::array<T, c> a;
             std::array<T, c> b;
             T total = 0;
-            for (std::size_t q = 0; q < c; ++q) {
-                const T s = sums(q + 1)[t];
-                const T d = differences(q + 1)[n - t];
+            for_each_index<c>([&](auto q) __attribute__((always_inline)) {
+                const T s = sums[q][t];
+                const T d = differences[q][n - t];
                 a[q] = cos_row[q].re * (s + tan_row[q].re * d);
                 b[q] = cos_row[q].im * (d + tan_row[q].im * s);
                 total = q == 0 ? a[0] : total + a[q];
-            }
+            });
             T previous = total + u[t];
             y[t] = previous;
-            for_each_index<c>([&](auto m0) {
+            for_each_index<c>([&](auto m0) __attribute__((always_inline)) {
                 constexpr std::size_t m = decltype(m0)::value + 1;
                 constexpr T sine_scale = (m % 2 == 1) ? T(2) : T(-2);
                 constexpr T cosine_scale = (m % 2 == 0) ? T(2) : T(-2);
