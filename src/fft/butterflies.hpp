@@ -13,7 +13,7 @@ namespace velta::fft {
 struct Radix2 {
     static constexpr std::size_t radix = 2;
     template <class C>
-    void operator()(C* a) const {
+    VELTA_FFT_INLINE void operator()(C* a) const {
         const C sum = a[0] + a[1];
         const C difference = a[0] - a[1];
         a[0] = sum;
@@ -22,7 +22,7 @@ struct Radix2 {
 };
 
 template <class C>
-inline void radix4_butterfly(C& a0, C& a1, C& a2, C& a3) {
+VELTA_FFT_INLINE void radix4_butterfly(C& a0, C& a1, C& a2, C& a3) {
     const C t0 = a0 + a2;
     const C t1 = a0 - a2;
     const C t2 = a1 + a3;
@@ -36,7 +36,7 @@ inline void radix4_butterfly(C& a0, C& a1, C& a2, C& a3) {
 struct Radix4 {
     static constexpr std::size_t radix = 4;
     template <class C>
-    void operator()(C* a) const {
+    VELTA_FFT_INLINE void operator()(C* a) const {
         radix4_butterfly(a[0], a[1], a[2], a[3]);
     }
 };
@@ -49,7 +49,7 @@ struct Radix8 {
     T root_half;
 
     template <class C>
-    void operator()(C* a) const {
+    VELTA_FFT_INLINE void operator()(C* a) const {
         C e0 = a[0], e1 = a[2], e2 = a[4], e3 = a[6];
         C o0 = a[1], o1 = a[3], o2 = a[5], o3 = a[7];
         radix4_butterfly(e0, e1, e2, e3);
@@ -75,7 +75,7 @@ struct Radix8 {
 // u = sum_m d_m sin(2 pi jm/p), y[j] = t - i u and y[p-j] = t + i u.
 // `cosines` and `sines` hold those values at [(j-1) h + (m-1)], h = (p-1)/2.
 template <class T, class C>
-inline void odd_radix_butterfly(std::size_t p, const T* cosines, const T* sines, C* a, C* sums, C* differences) {
+VELTA_FFT_INLINE void odd_radix_butterfly(std::size_t p, const T* cosines, const T* sines, C* a, C* sums, C* differences) {
     const std::size_t h = (p - 1) / 2;
     C total = a[0];
 #pragma GCC unroll 16
@@ -111,7 +111,7 @@ struct OddRadix {
     T sines[half * half];
 
     template <class C>
-    void operator()(C* a) const {
+    VELTA_FFT_INLINE void operator()(C* a) const {
         C sums[half + 1];
         C differences[half + 1];
         odd_radix_butterfly(P, cosines, sines, a, sums, differences);
@@ -128,7 +128,7 @@ struct GenericOddRadix {
     const T* sines;
 
     template <class C>
-    void operator()(C* a) const {
+    VELTA_FFT_INLINE void operator()(C* a) const {
         C sums[Capacity / 2 + 1];
         C differences[Capacity / 2 + 1];
         odd_radix_butterfly(p, cosines, sines, a, sums, differences);

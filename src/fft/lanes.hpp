@@ -9,6 +9,10 @@
 
 #include "complex.hpp"
 
+// The butterflies only run fast when every step is inlined into the pass loop,
+// where the values stay in registers.
+#define VELTA_FFT_INLINE inline __attribute__((always_inline))
+
 namespace velta::fft {
 
 template <class T, std::size_t L>
@@ -17,61 +21,56 @@ struct Lanes {
     typedef T Vector __attribute__((vector_size(2 * L * sizeof(T))));
     Vector v;
 
-    static Lanes load(const Complex<T>* source) {
+    VELTA_FFT_INLINE static Lanes load(const Complex<T>* source) {
         Lanes lanes;
         std::memcpy(&lanes.v, source, sizeof lanes.v);
         return lanes;
     }
-    // Lane l from source[l stride].
-    static Lanes gather(const Complex<T>* source, std::size_t stride) {
-        Complex<T> values[L];
-        for (std::size_t l = 0; l < L; ++l) values[l] = source[l * stride];
-        return load(values);
+    // Lane l from source[l stride], assembled in registers from halves.
+    VELTA_FFT_INLINE static Lanes gather(const Complex<T>* source, std::size_t stride) {
+        if constexpr (L == 1) {
+            return load(source);
+        } else {
+            const auto low = Lanes<T, L / 2>::gather(source, stride).v;
+            const auto high = Lanes<T, L / 2>::gather(source + stride * (L / 2), stride).v;
+            if constexpr (L == 2) return {__builtin_shufflevector(low, high, 0, 1, 2, 3)};
+            if constexpr (L == 4) return {__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7)};
+        }
     }
-    void store(Complex<T>* destination) const { std::memcpy(destination, &v, sizeof v); }
+    VELTA_FFT_INLINE void store(Complex<T>* destination) const { std::memcpy(destination, &v, sizeof v); }
 
     // (re, im) -> (im, re) in every lane.
-    Vector swapped() const {
+    VELTA_FFT_INLINE Vector swapped() const {
         if constexpr (L == 1) return __builtin_shufflevector(v, v, 1, 0);
         if constexpr (L == 2) return __builtin_shufflevector(v, v, 1, 0, 3, 2);
         if constexpr (L == 4) return __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6);
     }
-    Vector real_parts() const {
-        if constexpr (L == 1) return __builtin_shufflevector(v, v, 0, 0);
-        if constexpr (L == 2) return __builtin_shufflevector(v, v, 0, 0, 2, 2);
-        if constexpr (L == 4) return __builtin_shufflevector(v, v, 0, 0, 2, 2, 4, 4, 6, 6);
-    }
-    Vector imaginary_parts() const {
-        if constexpr (L == 1) return __builtin_shufflevector(v, v, 1, 1);
-        if constexpr (L == 2) return __builtin_shufflevector(v, v, 1, 1, 3, 3);
-        if constexpr (L == 4) return __builtin_shufflevector(v, v, 1, 1, 3, 3, 5, 5, 7, 7);
-    }
     // +1 in the real, -1 in the imaginary positions; products with it are exact.
-    static Vector conjugating_signs() {
+    VELTA_FFT_INLINE static Vector conjugating_signs() {
         Vector signs;
         for (std::size_t l = 0; l < L; ++l) signs[2 * l] = T(1), signs[2 * l + 1] = T(-1);
         return signs;
     }
 
-    friend Lanes operator+(Lanes a, Lanes b) { return {a.v + b.v}; }
-    friend Lanes operator-(Lanes a, Lanes b) { return {a.v - b.v}; }
-    friend Lanes operator*(Lanes a, T s) { return {a.v * s}; }
-    // (a.re w.re - a.im w.im, a.re w.im + a.im w.re): the second product of the
-    // real part enters as a.im (-w.im), which rounds to the negated product.
-    friend Lanes operator*(Lanes a, Lanes w) {
-        const Vector turned = w.swapped() * -conjugating_signs();
-        return {a.real_parts() * w.v + a.imaginary_parts() * turned};
+    VELTA_FFT_INLINE friend Lanes operator+(Lanes a, Lanes b) { return {a.v + b.v}; }
+    VELTA_FFT_INLINE friend Lanes operator-(Lanes a, Lanes b) { return {a.v - b.v}; }
+    VELTA_FFT_INLINE friend Lanes operator*(Lanes a, T s) { return {a.v * s}; }
+    // The product with a twiddle w given as real_pair = (w.re, w.re) and
+    // signed_imaginary = (-w.im, w.im) per lane: (a.re w.re + a.im (-w.im),
+    // a.im w.re + a.re w.im), which rounds exactly as a * w of Complex<T>.
+    VELTA_FFT_INLINE Lanes turned_by(Lanes real_pair, Lanes signed_imaginary) const {
+        return {v * real_pair.v + swapped() * signed_imaginary.v};
     }
 };
 
 // Multiplication by -i: (re, im) -> (im, -re); exact.
 template <class T>
-inline Complex<T> times_minus_i(Complex<T> a) {
+VELTA_FFT_INLINE Complex<T> times_minus_i(Complex<T> a) {
     return {a.im, -a.re};
 }
 
 template <class T, std::size_t L>
-inline Lanes<T, L> times_minus_i(Lanes<T, L> a) {
+VELTA_FFT_INLINE Lanes<T, L> times_minus_i(Lanes<T, L> a) {
     return {a.swapped() * Lanes<T, L>::conjugating_signs()};
 }
 

@@ -12,6 +12,12 @@
 namespace velta::fft {
 namespace {
 
+template <class T>
+struct Twiddles {
+    const Complex<T>* real_pairs;
+    const Complex<T>* signed_imaginary;
+};
+
 // Complex values per machine vector of 16 bytes: the width every x86-64 and
 // every NEON unit has.
 template <class T>
@@ -19,12 +25,12 @@ constexpr std::size_t vector_lanes = 16 / sizeof(Complex<T>) > 0 ? 16 / sizeof(C
 
 // The input of a pass is cc[i + ido (j + p k)] and its output ch[i + ido (k + l1 j)]
 // for leg j < p, block k < l1 and position i < ido; legs j >= 1 of the output
-// are turned by the twiddles tw[(j - 1) ido + i]. The last pass (ido = 1) needs
+// are turned by the twiddle at [(j - 1) ido + i] of the stage's tables. The last pass (ido = 1) needs
 // no twiddles. L neighbouring positions (or blocks, when ido = 1) go through
 // the butterfly side by side.
 template <std::size_t L, class T, class Butterfly>
 void butterfly_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc,
-                    Complex<T>* ch, const Complex<T>* tw) {
+                    Complex<T>* ch, const Twiddles<T>& tw) {
     using V = Lanes<T, L>;
     constexpr std::size_t fixed = Butterfly::radix;
     constexpr std::size_t capacity = [] {
@@ -56,8 +62,11 @@ void butterfly_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1,
             butterfly(a);
             a[0].store(out + i);
 #pragma GCC unroll 16
-            for (std::size_t j = 1; j < p; ++j)
-                (a[j] * V::load(tw + (j - 1) * ido + i)).store(out + i + out_stride * j);
+            for (std::size_t j = 1; j < p; ++j) {
+                const std::size_t at = (j - 1) * ido + i;
+                a[j].turned_by(V::load(tw.real_pairs + at), V::load(tw.signed_imaginary + at))
+                    .store(out + i + out_stride * j);
+            }
         }
     }
 }
@@ -65,7 +74,7 @@ void butterfly_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1,
 // Runs the pass with the widest lanes that divide its loop.
 template <class T, class Butterfly>
 void run_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc, Complex<T>* ch,
-              const Complex<T>* tw) {
+              const Twiddles<T>& tw) {
     constexpr std::size_t wide = vector_lanes<T>;
     const std::size_t loop = ido == 1 ? l1 : ido;
     if (wide > 1 && loop % wide == 0)
@@ -77,7 +86,7 @@ void run_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const
 // A large prime factor: each leg group is gathered into `work` and handed to the inner transform.
 template <class T>
 void planned_pass(const ForwardTransform<T>& inner, std::size_t ido, std::size_t l1, const Complex<T>* cc,
-                  Complex<T>* ch, const Complex<T>* tw, Complex<T>* work) {
+                  Complex<T>* ch, const Twiddles<T>& tw, Complex<T>* work) {
     const std::size_t p = inner.length();
     Complex<T>* inner_scratch = work + p;
     const std::size_t out_stride = ido * l1;
@@ -91,7 +100,11 @@ void planned_pass(const ForwardTransform<T>& inner, std::size_t ido, std::size_t
             if (ido == 1) {
                 for (std::size_t j = 1; j < p; ++j) out[out_stride * j] = work[j];
             } else {
-                for (std::size_t j = 1; j < p; ++j) out[i + out_stride * j] = work[j] * tw[(j - 1) * ido + i];
+                for (std::size_t j = 1; j < p; ++j) {
+                    const std::size_t at = (j - 1) * ido + i;
+                    const Complex<T> w{tw.real_pairs[at].re, tw.signed_imaginary[at].im};
+                    out[i + out_stride * j] = work[j] * w;
+                }
             }
         }
     }
@@ -113,7 +126,7 @@ void MixedRadixFft<T>::run(Complex<T>* data, Complex<T>* scratch) const {
     Complex<T>* to = scratch;
     Complex<T>* work = scratch + n_;
     for (const Stage& stage : stages_) {
-        const Complex<T>* tw = stage.twiddles.data();
+        const Twiddles<T> tw{stage.real_pairs.data(), stage.signed_imaginary.data()};
         const std::size_t ido = stage.ido;
         const std::size_t l1 = stage.l1;
         if (stage.inner) {
@@ -154,13 +167,20 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
     stages.reserve(factors.size());
     std::size_t l1 = 1;
     for (std::size_t p : factors) {
-        Stage stage{p, l1, n / (l1 * p), {}, {}, {}, {}};
+        Stage stage{p, l1, n / (l1 * p), {}, {}, {}, {}, {}};
         if (stage.ido > 1) {
-            auto twiddles = allocate_table<Complex<T>>((p - 1) * stage.ido);
-            if (!twiddles) return std::unexpected(std::move(twiddles.error()));
+            auto real_pairs = allocate_table<Complex<T>>((p - 1) * stage.ido);
+            if (!real_pairs) return std::unexpected(std::move(real_pairs.error()));
+            auto signed_imaginary = allocate_table<Complex<T>>((p - 1) * stage.ido);
+            if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
             for (std::size_t i = 0; i < stage.ido; ++i)
-                for (std::size_t j = 1; j < p; ++j) (*twiddles)[(j - 1) * stage.ido + i] = (*roots)[j * l1 * i];
-            stage.twiddles = std::move(*twiddles);
+                for (std::size_t j = 1; j < p; ++j) {
+                    const Complex<T> w = (*roots)[j * l1 * i];
+                    (*real_pairs)[(j - 1) * stage.ido + i] = {w.re, w.re};
+                    (*signed_imaginary)[(j - 1) * stage.ido + i] = {-w.im, w.im};
+                }
+            stage.real_pairs = std::move(*real_pairs);
+            stage.signed_imaginary = std::move(*signed_imaginary);
         }
         if (p > largest_butterfly_radix) {
             auto inner = plan_forward<T>(p);
