@@ -58,30 +58,62 @@ inline Real sin_pi_ratio(std::uint64_t numerator, std::uint64_t denominator) {
 }
 
 // The plain kernel of each kind without any weights: K(n, k) for input n and
-// output k of length N, as cos or sin of pi * p / q.
-inline Real kernel(TransformType kind, std::uint64_t n, std::uint64_t k, std::uint64_t N) {
-    auto c = [](std::uint64_t p, std::uint64_t q) { return cos_pi_ratio(p, q); };
-    auto s = [](std::uint64_t p, std::uint64_t q) { return sin_pi_ratio(p, q); };
+// output k of length N is sin or cos of pi * numerator / denominator.
+struct Angle {
+    std::uint64_t numerator;
+    std::uint64_t denominator;
+    bool sine;
+};
+
+inline Angle kernel_angle(TransformType kind, std::uint64_t n, std::uint64_t k, std::uint64_t N) {
     switch (kind) {
-        case TransformType::Dct1: return c(n * k, N - 1);
-        case TransformType::Dst1: return s((n + 1) * (k + 1), N + 1);
-        case TransformType::Dct2: return c((2 * n + 1) * k, 2 * N);
-        case TransformType::Dct3: return c(n * (2 * k + 1), 2 * N);
-        case TransformType::Dct4: return c((2 * n + 1) * (2 * k + 1), 4 * N);
-        case TransformType::Dst2: return s((2 * n + 1) * (k + 1), 2 * N);
-        case TransformType::Dst3: return s((n + 1) * (2 * k + 1), 2 * N);
-        case TransformType::Dst4: return s((2 * n + 1) * (2 * k + 1), 4 * N);
-        case TransformType::Dct5: return c(2 * n * k, 2 * N - 1);
-        case TransformType::Dst5: return s(2 * (n + 1) * (k + 1), 2 * N + 1);
-        case TransformType::Dct6: return c((2 * n + 1) * k, 2 * N - 1);
-        case TransformType::Dst6: return s((2 * n + 1) * (k + 1), 2 * N + 1);
-        case TransformType::Dct7: return c(n * (2 * k + 1), 2 * N - 1);
-        case TransformType::Dst7: return s((n + 1) * (2 * k + 1), 2 * N + 1);
-        case TransformType::Dct8: return c((2 * n + 1) * (2 * k + 1), 4 * N + 2);
-        case TransformType::Dst8: return s((2 * n + 1) * (2 * k + 1), 4 * N - 2);
+        case TransformType::Dct1: return {n * k, N - 1, false};
+        case TransformType::Dst1: return {(n + 1) * (k + 1), N + 1, true};
+        case TransformType::Dct2: return {(2 * n + 1) * k, 2 * N, false};
+        case TransformType::Dct3: return {n * (2 * k + 1), 2 * N, false};
+        case TransformType::Dct4: return {(2 * n + 1) * (2 * k + 1), 4 * N, false};
+        case TransformType::Dst2: return {(2 * n + 1) * (k + 1), 2 * N, true};
+        case TransformType::Dst3: return {(n + 1) * (2 * k + 1), 2 * N, true};
+        case TransformType::Dst4: return {(2 * n + 1) * (2 * k + 1), 4 * N, true};
+        case TransformType::Dct5: return {2 * n * k, 2 * N - 1, false};
+        case TransformType::Dst5: return {2 * (n + 1) * (k + 1), 2 * N + 1, true};
+        case TransformType::Dct6: return {(2 * n + 1) * k, 2 * N - 1, false};
+        case TransformType::Dst6: return {(2 * n + 1) * (k + 1), 2 * N + 1, true};
+        case TransformType::Dct7: return {n * (2 * k + 1), 2 * N - 1, false};
+        case TransformType::Dst7: return {(n + 1) * (2 * k + 1), 2 * N + 1, true};
+        case TransformType::Dct8: return {(2 * n + 1) * (2 * k + 1), 4 * N + 2, false};
+        case TransformType::Dst8: return {(2 * n + 1) * (2 * k + 1), 4 * N - 2, true};
     }
-    return 0;
+    return {0, 1, false};
 }
+
+inline Real kernel(TransformType kind, std::uint64_t n, std::uint64_t k, std::uint64_t N) {
+    const Angle a = kernel_angle(kind, n, k, N);
+    const SinCos v = sincos_pi_ratio(a.numerator, a.denominator);
+    return a.sine ? v.sin : v.cos;
+}
+
+// The kernel of one kind and length with every angle of the period 2*q looked
+// up in a table: O(q) sines instead of O(N^2), so long references stay fast.
+class KernelTable {
+public:
+    KernelTable(TransformType kind, std::size_t N) : kind_(kind), N_(N) {
+        const Angle first = kernel_angle(kind, 0, 0, N);
+        values_.resize(2 * first.denominator);
+        for (std::uint64_t m = 0; m < values_.size(); ++m) {
+            const SinCos v = sincos_pi_ratio(m, first.denominator);
+            values_[m] = first.sine ? v.sin : v.cos;
+        }
+    }
+    Real operator()(std::uint64_t n, std::uint64_t k) const {
+        return values_[kernel_angle(kind_, n, k, N_).numerator % values_.size()];
+    }
+
+private:
+    TransformType kind_;
+    std::size_t N_;
+    std::vector<Real> values_;
+};
 
 // Weight of input n in the unscaled sums the executors compute: x0 halved
 // for DCT-III, V and VII, the last input halved for DST-III, DCT-VI and
@@ -138,11 +170,11 @@ template <class T>
 std::vector<Real> unscaled(TransformType kind, std::span<const T> x) {
     const std::size_t N = x.size();
     assert(kind != TransformType::Dct1 || N >= 2);
+    const KernelTable K(kind, N);
     std::vector<Real> out(N);
     for (std::size_t k = 0; k < N; ++k) {
         Real sum = 0;
-        for (std::size_t n = 0; n < N; ++n)
-            sum += unscaled_input_weight(kind, n, N) * static_cast<Real>(x[n]) * kernel(kind, n, k, N);
+        for (std::size_t n = 0; n < N; ++n) sum += unscaled_input_weight(kind, n, N) * static_cast<Real>(x[n]) * K(n, k);
         out[k] = sum;
     }
     return out;
@@ -158,11 +190,11 @@ std::vector<Real> orthonormal(TransformType kind, std::span<const T> x) {
     auto weight = [r, N](std::size_t i, bool first, bool last) {
         return (first && i == 0) || (last && i == N - 1) ? r : 1;
     };
+    const KernelTable K(kind, N);
     std::vector<Real> out(N);
     for (std::size_t k = 0; k < N; ++k) {
         Real sum = 0;
-        for (std::size_t n = 0; n < N; ++n)
-            sum += weight(n, form.first_in, form.last_in) * static_cast<Real>(x[n]) * kernel(kind, n, k, N);
+        for (std::size_t n = 0; n < N; ++n) sum += weight(n, form.first_in, form.last_in) * static_cast<Real>(x[n]) * K(n, k);
         out[k] = form.factor * weight(k, form.first_out, form.last_out) * sum;
     }
     return out;
@@ -180,20 +212,32 @@ std::vector<Real> dst2(std::span<const T> x) {
     return unscaled(TransformType::Dst2, x);
 }
 
-// MDCT / IMDCT kernel: cos(pi/N (n + 1/2 + N/2)(k + 1/2)) = cos(pi (2n+1+N)(2k+1) / (4N)).
-inline Real mdct_kernel(std::uint64_t n, std::uint64_t k, std::uint64_t N) {
-    return cos_pi_ratio((2 * n + 1 + N) * (2 * k + 1), 4 * N);
-}
+// MDCT / IMDCT kernel: cos(pi/N (n + 1/2 + N/2)(k + 1/2)) = cos(pi (2n+1+N)(2k+1) / (4N)),
+// looked up in a table over the period 8N.
+class MdctKernel {
+public:
+    explicit MdctKernel(std::size_t N) : N_(N), values_(8 * N) {
+        for (std::uint64_t m = 0; m < values_.size(); ++m) values_[m] = cos_pi_ratio(m, 4 * N);
+    }
+    Real operator()(std::uint64_t n, std::uint64_t k) const {
+        return values_[(2 * n + 1 + N_) * (2 * k + 1) % values_.size()];
+    }
+
+private:
+    std::uint64_t N_;
+    std::vector<Real> values_;
+};
 
 // One frame of 2N samples to N coefficients, unscaled and unwindowed.
 template <class T>
 std::vector<Real> mdct(std::span<const T> frame) {
     assert(frame.size() % 2 == 0);
     const std::size_t N = frame.size() / 2;
+    const MdctKernel K(N);
     std::vector<Real> out(N);
     for (std::size_t k = 0; k < N; ++k) {
         Real sum = 0;
-        for (std::size_t n = 0; n < 2 * N; ++n) sum += static_cast<Real>(frame[n]) * mdct_kernel(n, k, N);
+        for (std::size_t n = 0; n < 2 * N; ++n) sum += static_cast<Real>(frame[n]) * K(n, k);
         out[k] = sum;
     }
     return out;
@@ -203,10 +247,11 @@ std::vector<Real> mdct(std::span<const T> frame) {
 template <class T>
 std::vector<Real> imdct(std::span<const T> coefficients) {
     const std::size_t N = coefficients.size();
+    const MdctKernel K(N);
     std::vector<Real> out(2 * N);
     for (std::size_t n = 0; n < 2 * N; ++n) {
         Real sum = 0;
-        for (std::size_t k = 0; k < N; ++k) sum += static_cast<Real>(coefficients[k]) * mdct_kernel(n, k, N);
+        for (std::size_t k = 0; k < N; ++k) sum += static_cast<Real>(coefficients[k]) * K(n, k);
         out[n] = sum;
     }
     return out;

@@ -49,6 +49,18 @@ TEST(Reference, AngleReductionIsExact) {
     EXPECT_NEAR(static_cast<double>(ref::cos_pi_ratio(1, 3)), 0.5, 1e-19);
 }
 
+// The tabulated kernel is the directly evaluated one, bit for bit.
+TEST(Reference, KernelTableMatchesDirectKernel) {
+    for (TransformType kind : all_kinds) {
+        for (std::size_t n : {2u, 37u}) {
+            const ref::KernelTable table(kind, n);
+            for (std::size_t i = 0; i < n; ++i)
+                for (std::size_t k = 0; k < n; ++k)
+                    ASSERT_EQ(table(i, k), ref::kernel(kind, i, k, n)) << kind_name(kind) << " N=" << n;
+        }
+    }
+}
+
 // Values the transform definitions give for small inputs, to 12 or 13 digits.
 TEST(Reference, KnownValues) {
     const auto x3 = ramp(3);
