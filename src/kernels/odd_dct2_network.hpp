@@ -75,7 +75,7 @@ constexpr T sin_constant(std::size_t a) {
     }
 }
 
-template <class T, std::size_t N, bool Cosine, std::size_t K, std::size_t J>
+template <std::size_t N, bool Cosine, std::size_t K, std::size_t J>
 constexpr Coefficient coefficient() {
     return Cosine ? cosine_coefficient(N, J, K) : sine_coefficient(N, J, K);
 }
@@ -88,7 +88,7 @@ constexpr T table_constant(std::size_t a) {
 // acc +- c_J * w[J] (or +- w[J], or nothing) for the coefficient of output K.
 template <class T, std::size_t N, bool Cosine, std::size_t K, std::size_t J>
 inline void accumulate(T& acc, const T* w) {
-    constexpr Coefficient c = coefficient<T, N, Cosine, K, J>();
+    constexpr Coefficient c = coefficient<N, Cosine, K, J>();
     constexpr T value = c.a == 0 ? T(0) : table_constant<T, N, Cosine>(c.a);
     if constexpr (c.factor == Factor::PlusOne) {
         acc = acc + w[J];
@@ -105,7 +105,7 @@ inline void accumulate(T& acc, const T* w) {
 // of every output is a genuine table product: N is odd and 0 < K < N.
 template <class T, std::size_t N, bool Cosine, std::size_t K, std::size_t... J>
 inline T folded_sum(const T* w, std::index_sequence<J...>) {
-    constexpr Coefficient first = coefficient<T, N, Cosine, K, 1>();
+    constexpr Coefficient first = coefficient<N, Cosine, K, 1>();
     static_assert(first.factor == Factor::PlusTable || first.factor == Factor::MinusTable);
     constexpr T first_value = table_constant<T, N, Cosine>(first.a);
     T acc = first.factor == Factor::PlusTable ? first_value * w[1] : -(first_value * w[1]);
