@@ -98,9 +98,11 @@ inline void step(const T* x, T* out, const T* tables) {
 
     // Fold (index e = 0 unused so that a[e], b[e] read as in the formulas).
     T u[n], a[c + 1][n], b[c + 1][n];
+#pragma GCC unroll 16
     for (std::size_t j = 0; j < n; ++j) {
         const T* group = x + P * j;
         u[j] = group[c];
+#pragma GCC unroll 16
         for (std::size_t e = 1; e <= c; ++e) {
             const T low = group[c - e], high = group[c + e];
             a[e][j] = low + high;
@@ -109,19 +111,23 @@ inline void step(const T* x, T* out, const T* tables) {
     }
     T u_hat[n], a_hat[c + 1][n], b_hat[c + 1][n];
     folded_dct2<T, n>(u, u_hat);
+#pragma GCC unroll 16
     for (std::size_t e = 1; e <= c; ++e) {
         folded_dct2<T, n>(a[e], a_hat[e]);
         folded_dct2<T, n>(b[e], b_hat[e]);
     }
 
     // Outputs at the multiples of n, from the zero-frequency values alone.
+#pragma GCC unroll 16
     for (std::size_t w = 0; w < P; ++w) {
         T acc;
         if (w % 2 == 0) {
             acc = u_hat[0];
+#pragma GCC unroll 16
             for (std::size_t e = 1; e <= c; ++e) acc = acc + W::zero_frequency[w][e] * a_hat[e][0];
         } else {
             acc = W::zero_frequency[w][1] * b_hat[1][0];
+#pragma GCC unroll 16
             for (std::size_t e = 2; e <= c; ++e) acc = acc + W::zero_frequency[w][e] * b_hat[e][0];
         }
         out[n * w] = (w / 2) % 2 == 1 ? -acc : acc;
@@ -131,8 +137,10 @@ inline void step(const T* x, T* out, const T* tables) {
     const T* tangents = tables;
     const T* cosines = tables + table_size<P>();
     constexpr T two = T(2);
+#pragma GCC unroll 16
     for (std::size_t t = 1; t < n; ++t) {
         T f[c + 1], h[c + 1];
+#pragma GCC unroll 16
         for (std::size_t e = 1; e <= c; ++e) {
             const std::size_t at = (t - 1) * row_length + 2 * (c - e);
             const T a_t = a_hat[e][t], b_t = b_hat[e][n - t];
@@ -140,15 +148,19 @@ inline void step(const T* x, T* out, const T* tables) {
             h[e] = cosines[at + 1] * (b_t + tangents[at + 1] * a_t);
         }
         T sum = u_hat[t];
+#pragma GCC unroll 16
         for (std::size_t e = 1; e <= c; ++e) sum = sum + f[e];
         out[t] = sum;
         T previous = sum;
+#pragma GCC unroll 16
         for (std::size_t m = 1; m <= c; ++m) {
             T h_sum = W::on_h[m][1] * h[1];
+#pragma GCC unroll 16
             for (std::size_t e = 2; e <= c; ++e) h_sum = h_sum + W::on_h[m][e] * h[e];
             const T below = (m % 2 == 1 ? two : -two) * h_sum - previous;
             out[2 * n * m - t] = below;
             T f_sum = u_hat[t];
+#pragma GCC unroll 16
             for (std::size_t e = 1; e <= c; ++e) f_sum = f_sum + W::on_f[m][e] * f[e];
             const T above = (m % 2 == 1 ? -two : two) * f_sum - below;
             out[2 * n * m + t] = above;

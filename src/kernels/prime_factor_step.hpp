@@ -140,15 +140,19 @@ inline void stage(const T* c, const StageConstants<T, P>& k, T* w, T* z) {
     constexpr std::size_t h = (P - 1) / 2;
     using Weights = StageWeights<P>;
     T u[h + 1], v[h + 1];
+#pragma GCC unroll 64
     for (std::size_t r = 1; r <= h; ++r) {
         u[r] = c[r] + c[P - r];
         v[r] = c[r] - c[P - r];
     }
     T sum = u[1];
+#pragma GCC unroll 64
     for (std::size_t r = 2; r <= h; ++r) sum = sum + u[r];
     w[0] = c[0] + sum;
+#pragma GCC unroll 64
     for (std::size_t a = 1; a <= h; ++a) {
         T w_sum = T(0), z_sum = T(0);
+#pragma GCC unroll 64
         for (std::size_t r = 1; r <= h; ++r) {
             const auto cw = Weights::cos[a][r];
             const auto sw = Weights::sin[a][r];
@@ -172,33 +176,45 @@ inline void transform(const T* x, T* out, const StageConstants<T, P>& k, Inner&&
     T dw[h + 1][Q], dz[h + 1][Q];
     if constexpr (StageFirst) {
         T w[h + 1][Q], z[h + 1][Q];
+#pragma GCC unroll 64
         for (std::size_t j = 0; j < Q; ++j) {
             T column[P], w_j[h + 1], z_j[h + 1];
+#pragma GCC unroll 64
             for (std::size_t r = 0; r < P; ++r) column[r] = x[M::input[r][j]];
             stage<T, P>(column, k, w_j, z_j);
+#pragma GCC unroll 64
             for (std::size_t a = 0; a <= h; ++a) w[a][j] = w_j[a];
+#pragma GCC unroll 64
             for (std::size_t a = 1; a <= h; ++a) z[a][j] = z_j[a];
         }
         inner(w[0], dw[0]);
+#pragma GCC unroll 64
         for (std::size_t a = 1; a <= h; ++a) {
             inner(w[a], dw[a]);
             inner(z[a], dz[a]);
         }
     } else {
         T d[P][Q];
+#pragma GCC unroll 64
         for (std::size_t r = 0; r < P; ++r) {
             T row[Q];
+#pragma GCC unroll 64
             for (std::size_t j = 0; j < Q; ++j) row[j] = x[M::input[r][j]];
             inner(row, d[r]);
         }
+#pragma GCC unroll 64
         for (std::size_t i = 0; i < Q; ++i) {
             T column[P], w_i[h + 1], z_i[h + 1];
+#pragma GCC unroll 64
             for (std::size_t r = 0; r < P; ++r) column[r] = d[r][i];
             stage<T, P>(column, k, w_i, z_i);
+#pragma GCC unroll 64
             for (std::size_t a = 0; a <= h; ++a) dw[a][i] = w_i[a];
+#pragma GCC unroll 64
             for (std::size_t a = 1; a <= h; ++a) dz[a][i] = z_i[a];
         }
     }
+#pragma GCC unroll 64
     for (std::size_t n = 0; n < P * Q; ++n) {
         const auto& o = M::outputs[n];
         const T w_value = o.w.sign == 0 ? T(0) : dw[o.a][o.w.index];

@@ -20,6 +20,7 @@ inline constexpr std::size_t row_width = 4;
 template <class T, std::size_t M>
 inline void fold(const T* x, const T* rows, T* u, T* p, T* q) {
     constexpr T two = T(2);
+#pragma GCC unroll 16
     for (std::size_t m = 0; m < M; ++m) {
         const T a = x[2 * M - 1 - m], b = x[2 * M + m], xm = x[m];
         const T sum = a + b;
@@ -39,6 +40,7 @@ inline void recombine(const T* u_hat, const T* y_hat, const T* z_hat, T* out) {
     out[0] = u_hat[0];
     out[1] = y_hat[0] * half;
     out[2] = z_hat[0] * half;
+#pragma GCC unroll 16
     for (std::size_t j = 1; j < M; ++j) {
         out[3 * j] = u_hat[j];
         out[3 * j + 1] = y_hat[j] - out[3 * j - 1];

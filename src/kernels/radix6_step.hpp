@@ -22,6 +22,7 @@ inline constexpr std::size_t row_width = 7;
 template <class T, std::size_t n>
 inline void fold(const T* x, const T* rows, T* v) {
     constexpr T two = T(2);
+#pragma GCC unroll 16
     for (std::size_t j = 0; j < n; ++j) {
         const T a0 = x[j], a1 = x[2 * n - 1 - j], a2 = x[2 * n + j];
         const T a3 = x[4 * n - 1 - j], a4 = x[4 * n + j], a5 = x[6 * n - 1 - j];
@@ -49,9 +50,12 @@ template <class T, std::size_t n>
 inline void recombine(const T* u, T* out) {
     constexpr T half = T(0.5);
     out[0] = u[0];
+#pragma GCC unroll 16
     for (std::size_t b = 1; b < 6; ++b) out[b] = half * u[n * b];
+#pragma GCC unroll 16
     for (std::size_t k = 1; k < n; ++k) {
         out[6 * k] = u[k];
+#pragma GCC unroll 16
         for (std::size_t b = 1; b < 6; ++b) out[6 * k + b] = u[n * b + k] - out[6 * k - b];
     }
 }
@@ -62,6 +66,7 @@ inline void step(const T* x, T* out, const T* rows, Inner&& inner) {
     T v[6 * n];
     fold<T, n>(x, rows, v);
     T u[6 * n];
+#pragma GCC unroll 16
     for (std::size_t b = 0; b < 6; ++b) inner(v + n * b, u + n * b);
     recombine<T, n>(u, out);
 }
