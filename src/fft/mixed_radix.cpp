@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <new>
+#include <span>
 #include <utility>
 
 #include "fft/butterflies.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
 #include "util.hpp"
+
+// The 32-byte vectors of the wide passes never cross a call: everything that
+// takes them is inlined, so the ABI note about passing them does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace velta::fft {
 namespace {
@@ -18,10 +23,12 @@ struct Twiddles {
     const Complex<T>* signed_imaginary;
 };
 
-// Complex values per machine vector of 16 bytes: the width every x86-64 and
-// every NEON unit has.
+// Complex values per machine vector of 16 bytes, the width every x86-64 and
+// every NEON unit has, and of 32 bytes, the width of AVX.
 template <class T>
-constexpr std::size_t vector_lanes = 16 / sizeof(Complex<T>) > 0 ? 16 / sizeof(Complex<T>) : 1;
+constexpr std::size_t narrow_lanes = 16 / sizeof(Complex<T>) > 0 ? 16 / sizeof(Complex<T>) : 1;
+template <class T>
+constexpr std::size_t wide_lanes = 2 * narrow_lanes<T>;
 
 // The input of a pass is cc[i + ido (j + p k)] and its output ch[i + ido (k + l1 j)]
 // for leg j < p, block k < l1 and position i < ido; legs j >= 1 of the output
@@ -71,14 +78,16 @@ void butterfly_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1,
     }
 }
 
-// Runs the pass with the widest lanes that divide its loop.
+// Runs the pass with the widest lanes that divide its loop; the wide ones
+// only where the processor has them.
 template <class T, class Butterfly>
 void run_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc, Complex<T>* ch,
-              const Twiddles<T>& tw) {
-    constexpr std::size_t wide = vector_lanes<T>;
+              const Twiddles<T>& tw, bool wide) {
     const std::size_t loop = ido == 1 ? l1 : ido;
-    if (wide > 1 && loop % wide == 0)
-        butterfly_pass<wide>(butterfly, ido, l1, cc, ch, tw);
+    if (wide && loop % wide_lanes<T> == 0)
+        butterfly_pass<wide_lanes<T>>(butterfly, ido, l1, cc, ch, tw);
+    else if (loop % narrow_lanes<T> == 0)
+        butterfly_pass<narrow_lanes<T>>(butterfly, ido, l1, cc, ch, tw);
     else
         butterfly_pass<1>(butterfly, ido, l1, cc, ch, tw);
 }
@@ -118,14 +127,17 @@ OddRadix<T, P> odd_radix(const std::vector<T>& cosines, const std::vector<T>& si
     return butterfly;
 }
 
-}  // namespace
-
 template <class T>
-void MixedRadixFft<T>::run(Complex<T>* data, Complex<T>* scratch) const {
+using Stage = typename MixedRadixFft<T>::Stage;
+
+// All passes of one transform, from data through scratch and back.
+template <class T>
+VELTA_FFT_INLINE void run_passes(const Stage<T>* stages, std::size_t count, std::size_t n, Complex<T>* data,
+                                 Complex<T>* scratch, bool wide) {
     Complex<T>* from = data;
     Complex<T>* to = scratch;
-    Complex<T>* work = scratch + n_;
-    for (const Stage& stage : stages_) {
+    Complex<T>* work = scratch + n;
+    for (const Stage<T>& stage : std::span(stages, count)) {
         const Twiddles<T> tw{stage.real_pairs.data(), stage.signed_imaginary.data()};
         const std::size_t ido = stage.ido;
         const std::size_t l1 = stage.l1;
@@ -133,22 +145,52 @@ void MixedRadixFft<T>::run(Complex<T>* data, Complex<T>* scratch) const {
             planned_pass(*stage.inner, ido, l1, from, to, tw, work);
         } else {
             switch (stage.radix) {
-                case 2: run_pass(Radix2{}, ido, l1, from, to, tw); break;
-                case 3: run_pass(odd_radix<T, 3>(stage.cosines, stage.sines), ido, l1, from, to, tw); break;
-                case 4: run_pass(Radix4{}, ido, l1, from, to, tw); break;
-                case 5: run_pass(odd_radix<T, 5>(stage.cosines, stage.sines), ido, l1, from, to, tw); break;
-                case 7: run_pass(odd_radix<T, 7>(stage.cosines, stage.sines), ido, l1, from, to, tw); break;
-                case 8: run_pass(Radix8<T>{stage.cosines[0]}, ido, l1, from, to, tw); break;
+                case 2: run_pass(Radix2{}, ido, l1, from, to, tw, wide); break;
+                case 3: run_pass(odd_radix<T, 3>(stage.cosines, stage.sines), ido, l1, from, to, tw, wide); break;
+                case 4: run_pass(Radix4{}, ido, l1, from, to, tw, wide); break;
+                case 5: run_pass(odd_radix<T, 5>(stage.cosines, stage.sines), ido, l1, from, to, tw, wide); break;
+                case 7: run_pass(odd_radix<T, 7>(stage.cosines, stage.sines), ido, l1, from, to, tw, wide); break;
+                case 8: run_pass(Radix8<T>{stage.cosines[0]}, ido, l1, from, to, tw, wide); break;
                 default: {
                     const GenericOddRadix<T, largest_butterfly_radix> butterfly{
                         stage.radix, stage.cosines.data(), stage.sines.data()};
-                    run_pass(butterfly, ido, l1, from, to, tw);
+                    run_pass(butterfly, ido, l1, from, to, tw, wide);
                 }
             }
         }
         std::swap(from, to);
     }
-    if (from != data) std::copy(from, from + n_, data);
+    if (from != data) std::copy(from, from + n, data);
+}
+
+// On x86-64 the passes are compiled twice, for the baseline and for AVX2, and
+// the loader picks the copy the processor can run (GCC function
+// multiversioning). Everything the passes call is inlined into each copy.
+// Both copies round the same operations in the same order: AVX2 brings no
+// fused multiply-add, so the results are identical.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VELTA_FFT_DISPATCH __attribute__((target_clones("avx2", "default"), flatten))
+bool processor_has_wide_vectors() { return __builtin_cpu_supports("avx2"); }
+#else
+#define VELTA_FFT_DISPATCH __attribute__((flatten))
+bool processor_has_wide_vectors() { return false; }
+#endif
+
+VELTA_FFT_DISPATCH void run_all_passes(const Stage<double>* stages, std::size_t count, std::size_t n,
+                                       Complex<double>* data, Complex<double>* scratch, bool wide) {
+    run_passes(stages, count, n, data, scratch, wide);
+}
+
+VELTA_FFT_DISPATCH void run_all_passes(const Stage<float>* stages, std::size_t count, std::size_t n,
+                                       Complex<float>* data, Complex<float>* scratch, bool wide) {
+    run_passes(stages, count, n, data, scratch, wide);
+}
+
+}  // namespace
+
+template <class T>
+void MixedRadixFft<T>::run(Complex<T>* data, Complex<T>* scratch) const {
+    run_all_passes(stages_.data(), stages_.size(), n_, data, scratch, wide_);
 }
 
 template <class T>
@@ -207,7 +249,8 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
         l1 *= p;
     }
     try {
-        return std::make_unique<const MixedRadixFft>(n, std::move(stages), scratch_length);
+        return std::make_unique<const MixedRadixFft>(n, std::move(stages), scratch_length,
+                                                     processor_has_wide_vectors());
     } catch (const std::bad_alloc&) {
         return std::unexpected(EngineError::allocation(sizeof(MixedRadixFft)));
     }

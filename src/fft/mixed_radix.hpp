@@ -36,8 +36,9 @@ public:
     // than largest_butterfly_radix gets a planned inner transform.
     static std::expected<TransformPointer<T>, EngineError> create(std::size_t n, const std::vector<std::size_t>& factors);
 
-    MixedRadixFft(std::size_t n, std::vector<Stage> stages, std::size_t scratch_length)
-        : n_(n), stages_(std::move(stages)), scratch_length_(scratch_length) {}
+    // `wide`: the processor runs 32-byte vectors.
+    MixedRadixFft(std::size_t n, std::vector<Stage> stages, std::size_t scratch_length, bool wide)
+        : n_(n), stages_(std::move(stages)), scratch_length_(scratch_length), wide_(wide) {}
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return scratch_length_; }
@@ -47,6 +48,7 @@ private:
     std::size_t n_;
     std::vector<Stage> stages_;
     std::size_t scratch_length_;
+    bool wide_;
 };
 
 // Beyond this prime a butterfly's O(p^2) cost loses to a planned transform.
