@@ -22,13 +22,12 @@
 
 namespace velta {
 
-// One step. `half(T* v)` transforms h values in place; `quarter_u(T* v)` and
-// `quarter_w(T* v)` transform L values in place. `pairs` holds c_0, s_0, c_1, ...
-// `in` may equal `out`.
 namespace split_radix {
 
-// Fold the mirrored pairs j and h-1-j and rotate their differences; for odd j
-// the stored value is -v_j, formed as the reversed difference (the same value).
+// Fold the mirrored pairs j and h-1-j and rotate their differences. The
+// quarter-length buffer gets -w, that is -v_j for even j and v_j for odd j,
+// formed as the reversed difference where negated: its transform is then -W
+// exactly, and the negations of W in the outputs become plain sums and differences.
 template <class T, std::size_t N, bool OddJ>
 [[gnu::always_inline]] inline void fold_and_rotate(const T* in, const T* pairs, T* sums, T* rotated, std::size_t j) {
     constexpr std::size_t h = N / 2;
@@ -39,24 +38,25 @@ template <class T, std::size_t N, bool OddJ>
     const T c = pairs[2 * j];
     const T s = pairs[2 * j + 1];
     rotated[j] = c * d_low + s * d_high;
-    rotated[h - 1 - j] = OddJ ? s * d_low - c * d_high : c * d_high - s * d_low;
+    rotated[h - 1 - j] = OddJ ? c * d_high - s * d_low : s * d_low - c * d_high;
 }
 
-// Outputs 4t+3 .. 4t+6; g_t = (-1)^t W_{L-1-t}, its sign taken into the sum and the difference.
+// Outputs 4t+3 .. 4t+6 from E, U and minus_w = -W: g_t = (-1)^t W_{L-1-t},
+// its sign taken into the sum and the difference.
 template <class T, std::size_t N, bool OddT>
-[[gnu::always_inline]] inline void recombine(const T* e, const T* u, const T* w, T* out, std::size_t t) {
+[[gnu::always_inline]] inline void recombine(const T* e, const T* u, const T* minus_w, T* out, std::size_t t) {
     constexpr std::size_t l = N / 4;
-    const T g = w[l - 1 - t];
-    out[4 * t + 3] = OddT ? u[t + 1] - g : u[t + 1] + g;
+    const T g = minus_w[l - 1 - t];
+    out[4 * t + 3] = OddT ? u[t + 1] + g : u[t + 1] - g;
     out[4 * t + 4] = e[2 * t + 2];
-    out[4 * t + 5] = OddT ? u[t + 1] + g : u[t + 1] - g;
+    out[4 * t + 5] = OddT ? u[t + 1] - g : u[t + 1] + g;
     out[4 * t + 6] = e[2 * t + 3];
 }
 
 }  // namespace split_radix
 
 // One step. `half(T* v)` transforms h values in place; `quarter_u(T* v)` and
-// `quarter_w(T* v)` transform L values in place. `pairs` holds c_0, s_0, c_1, ...
+// `quarter_w(T* v)` transform L values in place (u, and -w). `pairs` holds c_0, s_0, c_1, ...
 // `in` may equal `out`. Loops run over even and odd indices in pairs, so that
 // no parity is tested inside them.
 template <class T, std::size_t N, class Half, class QuarterU, class QuarterW>
@@ -66,12 +66,10 @@ template <class T, std::size_t N, class Half, class QuarterU, class QuarterW>
     constexpr std::size_t h = N / 2;
     constexpr std::size_t l = N / 4;
     T sums[h];
-    // u_0 .. u_{L-1}, then w_0 .. w_{L-1}
+    // u_0 .. u_{L-1}, then -w_0 .. -w_{L-1}
     T rotated[h];
     if constexpr (l == 1) {
-        // W is w_0 itself here, so store -w_0 (the odd form) and spare the
-        // negation of X_{N-1} below.
-        split_radix::fold_and_rotate<T, N, true>(in, pairs, sums, rotated, 0);
+        split_radix::fold_and_rotate<T, N, false>(in, pairs, sums, rotated, 0);
     } else {
         for (std::size_t j = 0; j < l; j += 2) {
             split_radix::fold_and_rotate<T, N, false>(in, pairs, sums, rotated, j);
@@ -83,23 +81,19 @@ template <class T, std::size_t N, class Half, class QuarterU, class QuarterW>
     quarter_w(rotated + l);
     const T* e = sums;
     const T* u = rotated;
-    const T* w = rotated + l;
+    const T* minus_w = rotated + l;
     out[0] = e[0];
     out[1] = u[0];
     out[2] = e[1];
     if constexpr (l >= 2) {
         // t = 0 .. L-2: pairs of an even and an odd t, then the last, even, t.
         for (std::size_t t = 0; t + 2 < l; t += 2) {
-            split_radix::recombine<T, N, false>(e, u, w, out, t);
-            split_radix::recombine<T, N, true>(e, u, w, out, t + 1);
+            split_radix::recombine<T, N, false>(e, u, minus_w, out, t);
+            split_radix::recombine<T, N, true>(e, u, minus_w, out, t + 1);
         }
-        split_radix::recombine<T, N, false>(e, u, w, out, l - 2);
+        split_radix::recombine<T, N, false>(e, u, minus_w, out, l - 2);
     }
-    if constexpr (l == 1) {
-        out[N - 1] = w[0];
-    } else {
-        out[N - 1] = -w[0];
-    }
+    out[N - 1] = minus_w[0];
 }
 
 // Where each level of the inline recursion finds its values in the state of
