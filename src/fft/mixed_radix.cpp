@@ -1,3 +1,8 @@
+// The 32-byte vectors of the wide passes never cross a call: everything that
+// takes them is inlined, so the ABI note about passing them without AVX does
+// not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "fft/mixed_radix.hpp"
 
 #include <algorithm>
@@ -9,10 +14,6 @@
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
 #include "util.hpp"
-
-// The 32-byte vectors of the wide passes never cross a call: everything that
-// takes them is inlined, so the ABI note about passing them does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace velta::fft {
 namespace {
