@@ -192,8 +192,8 @@ def test_execute_into_with_the_same_array(rng):
 def test_execute_into_with_overlapping_views(shift, rng):
     length = 32
     plan = velta.DctPlan("dst2", length, scaling="ortho")
-    storage = rng.standard_normal(length + 8)
-    start = 4
+    storage = rng.standard_normal(length + 16)
+    start = 8
     source = storage[start : start + length]
     destination = storage[start + shift : start + shift + length]
     expected = plan.execute_into(source.copy())
