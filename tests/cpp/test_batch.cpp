@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "test_executors.hpp"
+#include "util.hpp"
 
 namespace {
 
@@ -170,6 +171,25 @@ TEST(Batch, FailureInsideABlockStopsTheCall) {
         EXPECT_EQ(input, numbered(3 * n));
         for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(output[i], input[i] + 1);
         for (std::size_t i = 2 * n; i < 3 * n; ++i) EXPECT_EQ(output[i], -1);
+    }
+}
+
+// A scratch of 2c samples lends c interleaved complex values; a shorter one is
+// an internal fault.
+TEST(Scratch, ComplexView) {
+    std::vector<double> scratch{1, 2, 3, 4, 5};
+    const auto view = velta::as_complex_scratch<double>(scratch, 2);
+    ASSERT_EQ(view.size(), 2u);
+    EXPECT_EQ(view[1].re, 3);
+    EXPECT_EQ(view[1].im, 4);
+    view[0].im = -7;
+    EXPECT_EQ(scratch[1], -7);
+    EXPECT_TRUE(velta::as_complex_scratch<double>(std::span<double>{}, 0).empty());
+    try {
+        velta::as_complex_scratch<double>(scratch, 3);
+        ADD_FAILURE() << "no assertion failure";
+    } catch (const velta::AssertionFailure& failure) {
+        EXPECT_STREQ(failure.what(), "assertion failed: source.len() >= new_complex_scratch_size * 2");
     }
 }
 
