@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr std::size_t kLengths[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 13, 14,  16,  17,  18,  19, 22,
-                                    23, 26, 29, 31, 32, 37, 64, 12, 15, 20, 21, 24, 25, 27, 30, 35, 36,
-                                    42, 48, 49, 81, 128, 216, 243, 256, 512};
+// The 43 cached DCT-II lengths.
+constexpr std::size_t kLengths[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,  16,  17,  18,  19,  20, 21, 22, 23,
+                                    24, 25, 26, 27, 29, 30, 31, 32, 35, 36, 37, 42, 48, 49, 64, 81, 128, 216, 243, 256, 512};
 
 // Enough blocks that a batch spans about 16 KiB of samples: in cache, many blocks per call.
 constexpr std::size_t kBatchSamples = 2048;
