@@ -60,11 +60,7 @@ template <class T>
 Result<ExecutorHandle<T>> plan_dct2(std::size_t n) {
     if (n == 0) return fail(DctError::zero_sized_dct());
     if (n == 1) return std::make_shared<const Identity<T>>();
-    if (is_cached_dct2_length(n)) {
-        auto kernel = cached_dct2_kernel<T>(n);
-        if (!kernel || *kernel) return kernel;
-        // A cached length whose kernel is not built yet falls through to the general rules.
-    }
+    if (is_cached_dct2_length(n)) return cached_dct2_kernel<T>(n);
     if (std::has_single_bit(n)) {
         auto half = plan_dct2<T>(n / 2);
         if (!half) return half;

@@ -235,9 +235,12 @@ TYPED_TEST(Planners, DecisionOrder) {
     EXPECT_TRUE((is<Dct2MixedRadix2<T>>(dct2(2 * 1021))));
     EXPECT_TRUE((is<Dct2ViaFft<T>>(dct2(1021))));
     // Every cached length is a shared kernel: two plans hold one instance.
-    for (std::size_t n : {2, 17, 27, 28, 33, 37, 49, 64, 81, 128, 243, 256, 512}) {
-        const bool cached = n != 28 && n != 33;
-        EXPECT_EQ(dct2(n).get() == dct2(n).get(), cached) << n;
+    for (std::size_t n = 2; n <= 600; ++n) {
+        const std::vector<std::size_t> cached{2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,  15,  16,
+                                              17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30,  31,  32,
+                                              35, 36, 37, 42, 48, 49, 64, 81, 128, 216, 243, 256, 512};
+        const bool expected = std::find(cached.begin(), cached.end(), n) != cached.end();
+        EXPECT_EQ(dct2(n).get() == dct2(n).get(), expected) << n;
     }
 
     auto dst2 = [](std::size_t n) { return *plan_dst2<T>(n); };

@@ -363,6 +363,21 @@ TEST(CoprimeExecutor, OrdersItsInnerExecutorsByLength) {
     }
 }
 
+TEST(CoprimeOutputMap, RefusesTablesShorterThanOneRowBeforeWriting) {
+    const Dct2CoprimeOutputMap<double> map;
+    const std::vector<double> v{1, 2, 3, 4};
+    std::vector<double> destination(4, -1);
+    const std::vector<std::uint32_t> output_index{0, 1, 2, 3};
+    const std::vector<std::int32_t> terms{0, 1, 2, 3};
+    const std::vector<std::int32_t> short_terms{0, 1};
+    EXPECT_THROW(map.map_outputs(v, destination, output_index, terms, short_terms, 3), AssertionFailure);
+    EXPECT_THROW(map.map_outputs(v, destination, output_index, terms, terms, 0), AssertionFailure);
+    EXPECT_EQ(destination, std::vector<double>(4, -1));
+    // Only whole rows are written: one row of 3 here, the fourth entry is left alone.
+    map.map_outputs(v, destination, output_index, terms, terms, 3);
+    EXPECT_EQ(destination, (std::vector<double>{1, 2, 3, -1}));
+}
+
 // Broken internal preconditions raise assertion failures with fixed texts.
 TEST(Type2Assertions, Texts) {
     auto message = [](auto build) -> std::string {
