@@ -11,6 +11,9 @@
 // Writing k = 2pm +- t turns the two terms of each e into rotations by
 // pi e t / N and pi e (p-t) / N, and the sum of two outputs that are
 // neighbours in the chain into a short sum over e.
+//
+// The loops run over at most p values and are unrolled (up to 16 trips), so
+// the weights fold into straight-line code.
 #pragma once
 
 #include <array>

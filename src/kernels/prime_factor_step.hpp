@@ -15,6 +15,9 @@
 //     X_k = DW^{p-a}[b] + DZ^{p-a}[q-b]     otherwise,
 // where a q-point result is read at any index through D[-b] = D[b],
 // D[b + 4q] = D[b], D[2q - b] = -D[b] (so D[q] = 0).
+//
+// Every loop below has a trip count fixed by p and q (at most p q = 48) and is
+// unrolled in full, so the maps and weights fold into straight-line code.
 #pragma once
 
 #include <array>

@@ -6,6 +6,9 @@
 // sums u give X_{3j}, and the rotated p and q give the pair sums
 // X_{3j+1} + X_{3j-1} and X_{3j+2} + X_{3j-2} (X_{-k} standing for X_k,
 // hence the halvings at j = 0).
+//
+// Loops are unrolled 16 trips at a time: the short inner lengths become
+// straight-line code, the long ones fewer loop tests.
 #pragma once
 
 #include <cstddef>

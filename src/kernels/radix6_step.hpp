@@ -8,6 +8,9 @@
 // cos(2b pi/3 -+ theta) and cos(b pi - theta); so X_{6k+b} + X_{6k-b} is the
 // k-th output of the n-point DCT-II of V_b (X_{-b} being X_b, hence the
 // halving at k = 0).
+//
+// Loops are unrolled 16 trips at a time: the short inner lengths become
+// straight-line code, the long ones fewer loop tests.
 #pragma once
 
 #include <cstddef>
