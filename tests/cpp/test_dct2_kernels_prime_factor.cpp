@@ -144,9 +144,13 @@ void expect_outputs(const std::vector<Listed>& listed) {
         SCOPED_TRACE(::testing::Message() << "N = " << P * Q << ", X" << l.k);
         EXPECT_EQ(o.a, l.a);
         EXPECT_EQ(o.w.sign, l.ws);
-        if (l.ws != 0) EXPECT_EQ(o.w.index, l.wi);
+        if (l.ws != 0) {
+            EXPECT_EQ(o.w.index, l.wi);
+        }
         EXPECT_EQ(o.z.sign, l.zs);
-        if (l.zs != 0) EXPECT_EQ(o.z.index, l.zi);
+        if (l.zs != 0) {
+            EXPECT_EQ(o.z.index, l.zi);
+        }
     }
 }
 

@@ -168,7 +168,9 @@ void check_odd_square(const std::vector<ListedRow>& listed, const std::vector<lo
             for (std::size_t second = 0; second < 2; ++second) {
                 const long a = long(e * (second ? P - t : t));
                 const std::size_t at = (t - 1) * 2 * c + 2 * (c - e) + second;
-                if (t == 1) EXPECT_EQ(a, first_row[at]);
+                if (t == 1) {
+                    EXPECT_EQ(a, first_row[at]);
+                }
                 for (const auto& row : listed) {
                     if (row.a != a) continue;
                     EXPECT_EQ(tan[at], sizeof(T) == 8 ? T(row.tan64) : T(row.tan32)) << "tan a = " << a;
