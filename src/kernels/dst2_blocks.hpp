@@ -9,7 +9,19 @@
 
 #include <cstddef>
 
+#include "kernels/dct2_constants.hpp"
+
 namespace velta::dst2 {
+
+// sin(pi/3), correctly rounded (not the value held by the DCT-II kernels).
+template <class T>
+constexpr T sin_pi_over_3() {
+    if constexpr (sizeof(T) == 8) {
+        return 0.8660254037844386;
+    } else {
+        return 0.8660254f;
+    }
+}
 
 template <std::size_t N>
 struct Block;
@@ -18,9 +30,9 @@ template <>
 struct Block<2> {
     template <class T>
     static void run(const T* x, T* out, const T*) {
-        constexpr T sqrt_half = T(0.7071067811865476);
+        constexpr T root_half = sqrt_half<T>();
         const T x0 = x[0], x1 = x[1];
-        out[0] = sqrt_half * (x0 + x1);
+        out[0] = root_half * (x0 + x1);
         out[1] = x0 - x1;
     }
 };
@@ -30,7 +42,7 @@ struct Block<3> {
     template <class T>
     static void run(const T* x, T* out, const T*) {
         constexpr T half = T(0.5);
-        constexpr T sin_third = T(0.8660254037844386);  // sin(pi/3)
+        constexpr T sin_third = sin_pi_over_3<T>();
         const T s0 = x[0] + x[2], d0 = x[0] - x[2], m = x[1];
         out[0] = m + half * s0;
         out[1] = sin_third * d0;
@@ -43,12 +55,12 @@ template <>
 struct Block<4> {
     template <class T>
     static void run(const T* x, T* out, const T* c) {
-        constexpr T sqrt_half = T(0.7071067811865476);
+        constexpr T root_half = sqrt_half<T>();
         const T cos8 = c[0], sin8 = c[1];
         const T s0 = x[0] + x[3], s1 = x[1] + x[2];
         const T d0 = x[0] - x[3], d1 = x[1] - x[2];
         out[0] = sin8 * s0 + cos8 * s1;
-        out[1] = sqrt_half * (d0 + d1);
+        out[1] = root_half * (d0 + d1);
         out[2] = cos8 * s0 - sin8 * s1;
         out[3] = d0 - d1;
     }
@@ -75,15 +87,15 @@ template <>
 struct Block<6> {
     template <class T>
     static void run(const T* x, T* out, const T* c) {
-        constexpr T sqrt_half = T(0.7071067811865476);
+        constexpr T root_half = sqrt_half<T>();
         constexpr T half = T(0.5);
-        constexpr T sin_third = T(0.8660254037844386);  // sin(pi/3)
+        constexpr T sin_third = sin_pi_over_3<T>();
         const T cos12 = c[0], sin12 = c[1];
         const T s0 = x[0] + x[5], s1 = x[1] + x[4], s2 = x[2] + x[3];
         const T d0 = x[0] - x[5], d1 = x[1] - x[4], d2 = x[2] - x[3];
-        const T t = sqrt_half * s1;
+        const T t = root_half * s1;
         out[0] = t + sin12 * s0 + cos12 * s2;
-        out[2] = t + sqrt_half * (s0 - s2);
+        out[2] = t + root_half * (s0 - s2);
         out[4] = cos12 * s0 - t + sin12 * s2;
         out[1] = d1 + half * (d2 + d0);
         out[3] = sin_third * (d0 - d2);
@@ -115,7 +127,7 @@ template <>
 struct Block<8> {
     template <class T>
     static void run(const T* x, T* out, const T* c) {
-        constexpr T sqrt_half = T(0.7071067811865476);
+        constexpr T root_half = sqrt_half<T>();
         const T cos8 = c[0], sin8 = c[1], cos16 = c[2], sin16 = c[3], cos316 = c[4], sin316 = c[5];
         const T s0 = x[0] + x[7], s1 = x[1] + x[6], s2 = x[2] + x[5], s3 = x[3] + x[4];
         const T d0 = x[0] - x[7], d1 = x[1] - x[6], d2 = x[2] - x[5], d3 = x[3] - x[4];
@@ -126,7 +138,7 @@ struct Block<8> {
         out[6] = cos16 * s0 - cos316 * s1 + sin316 * s2 - sin16 * s3;
         out[1] = sin8 * p + cos8 * q;
         out[5] = cos8 * p - sin8 * q;
-        out[3] = sqrt_half * (u + v);
+        out[3] = root_half * (u + v);
         out[7] = u - v;
     }
 };
@@ -162,7 +174,7 @@ template <>
 struct Block<16> {
     template <class T>
     static void run(const T* x, T* out, const T* c) {
-        constexpr T sqrt_half = T(0.7071067811865476);
+        constexpr T root_half = sqrt_half<T>();
         T s[8], d[8];
         for (std::size_t n = 0; n < 8; ++n) {
             s[n] = x[n] + x[15 - n];
@@ -178,7 +190,7 @@ struct Block<16> {
         const T p2 = c2 * s[2] - r2 * s[5], q2 = -(c2 * s[5] + r2 * s[2]);
         const T p3 = r3 * s[4] - c3 * s[3], q3 = c3 * s[4] + r3 * s[3];
         const T p03 = p0 + p3, p12 = p1 + p2, q03 = q0 - q3, q21 = q2 - q1;
-        const T a = sqrt_half * (p03 - p12), g = sqrt_half * (q03 - q21);
+        const T a = root_half * (p03 - p12), g = root_half * (q03 - q21);
         const T pd = p0 - p3, pe = p2 - p1, qs = q3 + q0, qt = q1 + q2;
         const T e = even_cos8 * pd - even_sin8 * pe, f = -even_sin8 * qs - even_cos8 * qt;
         const T e2 = even_sin8 * pd + even_cos8 * pe, f2 = -even_cos8 * qs + even_sin8 * qt;
@@ -188,7 +200,7 @@ struct Block<16> {
         const T qq0 = d[0] - d[7], qq1 = d[1] - d[6], qq2 = d[2] - d[5], qq3 = d[3] - d[4];
         const T ra = cos16 * pp0 - sin16 * pp3, rb = -(cos16 * pp3 + sin16 * pp0);
         const T re = sin316 * pp2 - cos316 * pp1, rf = cos316 * pp2 + sin316 * pp1;
-        const T a2 = sqrt_half * (ra - re), b2 = sqrt_half * (rf + rb);
+        const T a2 = root_half * (ra - re), b2 = root_half * (rf + rb);
         const T q03o = qq0 + qq3, q12o = qq1 + qq2, q03d = qq0 - qq3, q21d = qq2 - qq1;
 
         out[14] = p12 + p03;
@@ -206,7 +218,7 @@ struct Block<16> {
         out[3] = odd_sin8 * q03o + odd_cos8 * q12o;
         out[11] = odd_cos8 * q03o - odd_sin8 * q12o;
         out[15] = q03d + q21d;
-        out[7] = sqrt_half * (q03d - q21d);
+        out[7] = root_half * (q03d - q21d);
     }
 };
 
