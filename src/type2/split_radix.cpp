@@ -48,22 +48,28 @@ Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> inp
         return x[i];
     };
 
-    for (std::size_t i = 0; i < quarter; ++i) {
+    // Two indices per step, so the sign of the last block's entries is fixed in each.
+    const Complex<T>* twiddles = fields.twiddles.data();
+    auto fold = [&](std::size_t i, bool negate) __attribute__((always_inline)) {
         const T a = load(i);
         const T b = load(n - 1 - i);
         const T p = load(half - 1 - i);
         const T q = load(half + i);
-        const Complex<T> t = fields.twiddles[i];
-        const T sum_outer = a + b;
-        const T sum_inner = p + q;
+        const Complex<T> t = twiddles[i];
         const T diff_outer = a - b;
         const T diff_inner = p - q;
-        w[i] = sum_outer;
-        w[half - 1 - i] = sum_inner;
+        w[i] = a + b;
+        w[half - 1 - i] = p + q;
         w[half + i] = diff_inner * t.im + diff_outer * t.re;
         const T r = diff_inner * t.re - diff_outer * t.im;
-        w[n - 1 - i] = (i & 1) ? -r : r;
+        w[n - 1 - i] = negate ? -r : r;
+    };
+    std::size_t i = 0;
+    for (; i + 1 < quarter; i += 2) {
+        fold(i, false);
+        fold(i + 1, true);
     }
+    if (i < quarter) fold(i, false);
 
     const auto inner_scratch = scratch.subspan(n);
     if (auto status = fields.half->execute_with_scratch({w, half}, inner_scratch.first(fields.half_scratch)); !status)
@@ -87,15 +93,22 @@ Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> inp
     store(0, h[0]);
     store(1, q1[0]);
     store(2, h[1]);
-    // (-1)^(N/4 + k) keeps the run right for every multiple of 4, not only powers of two.
+    // C_k = (-1)^(N/4 + k) Q2[N/4-1-k]: that sign keeps the run right for every
+    // multiple of 4, not only powers of two.
     const bool quarter_odd = quarter & 1;
-    for (std::size_t k = 0; k + 1 < quarter; ++k) {
-        const T c = ((k & 1) != quarter_odd) ? -q2[quarter - 1 - k] : q2[quarter - 1 - k];
+    auto assemble = [&](std::size_t k, bool negate) __attribute__((always_inline)) {
+        const T c = negate ? -q2[quarter - 1 - k] : q2[quarter - 1 - k];
         store(4 * k + 3, q1[k + 1] + c);
         store(4 * k + 4, h[2 * k + 2]);
         store(4 * k + 5, q1[k + 1] - c);
         store(4 * k + 6, h[2 * k + 3]);
+    };
+    std::size_t k = 0;
+    for (; k + 2 < quarter; k += 2) {
+        assemble(k, quarter_odd);
+        assemble(k + 1, !quarter_odd);
     }
+    if (k + 1 < quarter) assemble(k, quarter_odd);
     store(n - 1, -q2[0]);
     return {};
 }
