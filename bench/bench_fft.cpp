@@ -5,6 +5,7 @@
 // Usage: bench_fft [length ...]   (default: every length in default_lengths)
 #include <fftw3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <complex>
 #include <cstdio>
@@ -95,10 +96,20 @@ Timing time_complex(std::size_t n) {
     if (!ours) std::abort();
     std::vector<velta::Complex<T>> data(n);
     for (std::size_t j = 0; j < n; ++j) data[j] = {in[j][0], in[j][1]};
+    const std::vector<velta::Complex<T>> original = data;
     std::vector<velta::Complex<T>> scratch((*ours)->scratch_length());
-    // In place: the values grow towards infinity over the repetitions, which
-    // costs nothing extra in SSE arithmetic; the timing is of the plan alone.
-    const double mine = microseconds_per_call([&] { (void)(*ours)->execute_with_scratch(data, scratch); });
+    // Our plans work in place: every run starts from a fresh copy of the input
+    // (so values neither grow to infinity nor turn subnormal), and the time of
+    // the copy alone is taken off.
+    const double copy = microseconds_per_call([&] {
+        std::copy(original.begin(), original.end(), data.begin());
+        asm volatile("" : : "r"(data.data()) : "memory");
+    });
+    const double run = microseconds_per_call([&] {
+        std::copy(original.begin(), original.end(), data.begin());
+        (void)(*ours)->execute_with_scratch(data, scratch);
+    });
+    const double mine = std::max(run - copy, 0.0);
     F::release(in);
     F::release(out);
     return {mine, fftw};

@@ -37,7 +37,7 @@ constexpr std::size_t wide_lanes = 2 * narrow_lanes<T>;
 // no twiddles. L neighbouring positions (or blocks, when ido = 1) go through
 // the butterfly side by side.
 template <std::size_t L, class T, class Butterfly>
-void butterfly_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc,
+VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc,
                     Complex<T>* ch, const Twiddles<T>& tw) {
     using V = Lanes<T, L>;
     constexpr std::size_t fixed = Butterfly::radix;
@@ -82,7 +82,7 @@ void butterfly_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1,
 // Runs the pass with the widest lanes that divide its loop; the wide ones
 // only where the processor has them.
 template <class T, class Butterfly>
-void run_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc, Complex<T>* ch,
+VELTA_FFT_INLINE void run_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc, Complex<T>* ch,
               const Twiddles<T>& tw, bool wide) {
     const std::size_t loop = ido == 1 ? l1 : ido;
     if (wide && loop % wide_lanes<T> == 0)
