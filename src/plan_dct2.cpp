@@ -3,6 +3,7 @@
 #include "identity.hpp"
 #include "kernels/dct2_cache.hpp"
 #include "planners.hpp"
+#include "prime_factors.hpp"
 #include "type2/dct_fft.hpp"
 #include "type2/mixed_radix11.hpp"
 #include "type2/mixed_radix13.hpp"
@@ -74,7 +75,8 @@ Result<ExecutorHandle<T>> plan_dct2(std::size_t n) {
     }
     // No factor 3, 5, 7, 11 or 13 is left: many factors 2 on a long length go
     // to the FFT at once, as do odd lengths; otherwise halve.
-    const int twos = std::countr_zero(n);
+    const PrimeFactors factorisation = prime_factors(n);
+    const std::uint32_t twos = factorisation.factors.front().prime == 2 ? factorisation.factors.front().exponent : 0;
     if (n % 2 == 1 || (twos >= 5 && n >= 1000)) return Dct2ViaFft<T>::create(n);
     auto inner = plan_dct2<T>(n / 2);
     if (!inner) return inner;

@@ -11,8 +11,7 @@ namespace velta {
 
 inline void assert_equal(std::size_t left, std::size_t right, const char* message) {
     if (left == right) return;
-    assertion_failed("assertion `left == right` failed: " + std::string(message) + "\n  left: " +
-                     std::to_string(left) + "\n right: " + std::to_string(right));
+    assertion_failed(std::string(message) + "\n  left: " + std::to_string(left) + "\n right: " + std::to_string(right));
 }
 
 }  // namespace velta

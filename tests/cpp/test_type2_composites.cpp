@@ -405,16 +405,16 @@ TEST(Type2Assertions, Texts) {
     EXPECT_EQ(message([] { (void)Dct2MixedRadix13<double>::create(44, direct_dct2<double>(4)); }),
               "Mixed radix 13 should not be called on sizes no divisible by 13");
     EXPECT_EQ(message([] { (void)Dct2MixedRadix2<double>::create(10, direct_dct2<double>(4)); }),
-              "assertion `left == right` failed: Invalid DCT was received, half size is not multiple of full size\n"
+              "Invalid DCT was received, half size is not multiple of full size\n"
               "  left: 10\n right: 8");
     EXPECT_EQ(message([] { (void)Dct2MixedRadix6<double>::create(18, direct_dct2<double>(4)); }),
-              "assertion `left == right` failed: Invalid DCT was received, third size is not multiple of full size\n"
+              "Invalid DCT was received, third size is not multiple of full size\n"
               "  left: 18\n right: 24");
     EXPECT_EQ(message([] { (void)Dct2SplitRadix<double>::create(16, direct_dct2<double>(8), direct_dct2<double>(5)); }),
-              "assertion `left == right` failed: Invalid DCT was received, quarter size is not multiple of half\n"
+              "Invalid DCT was received, quarter size is not multiple of half\n"
               "  left: 8\n right: 10");
     EXPECT_EQ(message([] { (void)Dst2SplitRadix<double>::create(16, direct_dct2<double>(8), direct_dct2<double>(5)); }),
-              "assertion `left == right` failed: Invalid DCT was received, quarter size is not multiple of half in "
+              "Invalid DCT was received, quarter size is not multiple of half in "
               "DST-II\n  left: 8\n right: 10");
 }
 
