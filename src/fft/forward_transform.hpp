@@ -3,6 +3,7 @@
 // through this interface; the call is made once per block, never per element.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <expected>
 #include <memory>
@@ -22,6 +23,11 @@ public:
     virtual std::size_t scratch_length() const = 0;
     // data: length() values, transformed in place; scratch: scratch_length() values.
     virtual void run(Complex<T>* data, Complex<T>* scratch) const = 0;
+    // The transform of `input` into `output` (distinct buffers); input is not written.
+    virtual void run_out_of_place(const Complex<T>* input, Complex<T>* output, Complex<T>* scratch) const {
+        std::copy(input, input + length(), output);
+        run(output, scratch);
+    }
 };
 
 template <class T>

@@ -45,6 +45,13 @@ struct Lanes {
         if constexpr (L == 2) return __builtin_shufflevector(v, v, 1, 0, 3, 2);
         if constexpr (L == 4) return __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6);
     }
+    // The lanes in reverse order, each complex value kept whole.
+    VELTA_FFT_INLINE Lanes reversed() const {
+        if constexpr (L == 1) return *this;
+        if constexpr (L == 2) return {__builtin_shufflevector(v, v, 2, 3, 0, 1)};
+        if constexpr (L == 4) return {__builtin_shufflevector(v, v, 6, 7, 4, 5, 2, 3, 0, 1)};
+    }
+    VELTA_FFT_INLINE Lanes conj() const { return {v * conjugating_signs()}; }
     // +1 in the real, -1 in the imaginary positions; products with it are exact.
     VELTA_FFT_INLINE static Vector conjugating_signs() {
         Vector signs;

@@ -131,12 +131,15 @@ OddRadix<T, P> odd_radix(const std::vector<T>& cosines, const std::vector<T>& si
 template <class T>
 using Stage = typename MixedRadixFft<T>::Stage;
 
-// All passes of one transform, from data through scratch and back.
+// All passes of one transform: the first reads `input`, each writes where the
+// one before did not, and the last writes `output`. In place (input = output)
+// an odd number of passes ends in the scratch and is copied back.
 template <class T>
-VELTA_FFT_INLINE void run_passes(const Stage<T>* stages, std::size_t count, std::size_t n, Complex<T>* data,
-                                 Complex<T>* scratch, bool wide) {
-    Complex<T>* from = data;
-    Complex<T>* to = scratch;
+VELTA_FFT_INLINE void run_passes(const Stage<T>* stages, std::size_t count, std::size_t n, const Complex<T>* input,
+                                 Complex<T>* output, Complex<T>* scratch, bool wide) {
+    const bool in_place = input == output;
+    const Complex<T>* from = input;
+    Complex<T>* to = in_place || count % 2 == 0 ? scratch : output;
     Complex<T>* work = scratch + n;
     for (const Stage<T>& stage : std::span(stages, count)) {
         const Twiddles<T> tw{stage.real_pairs.data(), stage.signed_imaginary.data()};
@@ -159,9 +162,10 @@ VELTA_FFT_INLINE void run_passes(const Stage<T>* stages, std::size_t count, std:
                 }
             }
         }
-        std::swap(from, to);
+        from = to;
+        to = to == scratch ? output : scratch;
     }
-    if (from != data) std::copy(from, from + n, data);
+    if (from != output) std::copy(from, from + n, output);
 }
 
 // On x86-64 the passes are compiled twice, for the baseline and for AVX2, and
@@ -178,20 +182,27 @@ bool processor_has_wide_vectors() { return false; }
 #endif
 
 VELTA_FFT_DISPATCH void run_all_passes(const Stage<double>* stages, std::size_t count, std::size_t n,
-                                       Complex<double>* data, Complex<double>* scratch, bool wide) {
-    run_passes(stages, count, n, data, scratch, wide);
+                                       const Complex<double>* input, Complex<double>* output,
+                                       Complex<double>* scratch, bool wide) {
+    run_passes(stages, count, n, input, output, scratch, wide);
 }
 
 VELTA_FFT_DISPATCH void run_all_passes(const Stage<float>* stages, std::size_t count, std::size_t n,
-                                       Complex<float>* data, Complex<float>* scratch, bool wide) {
-    run_passes(stages, count, n, data, scratch, wide);
+                                       const Complex<float>* input, Complex<float>* output, Complex<float>* scratch,
+                                       bool wide) {
+    run_passes(stages, count, n, input, output, scratch, wide);
 }
 
 }  // namespace
 
 template <class T>
 void MixedRadixFft<T>::run(Complex<T>* data, Complex<T>* scratch) const {
-    run_all_passes(stages_.data(), stages_.size(), n_, data, scratch, wide_);
+    run_all_passes(stages_.data(), stages_.size(), n_, data, data, scratch, wide_);
+}
+
+template <class T>
+void MixedRadixFft<T>::run_out_of_place(const Complex<T>* input, Complex<T>* output, Complex<T>* scratch) const {
+    run_all_passes(stages_.data(), stages_.size(), n_, input, output, scratch, wide_);
 }
 
 template <class T>

@@ -43,6 +43,7 @@ public:
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return scratch_length_; }
     void run(Complex<T>* data, Complex<T>* scratch) const override;
+    void run_out_of_place(const Complex<T>* input, Complex<T>* output, Complex<T>* scratch) const override;
 
 private:
     std::size_t n_;

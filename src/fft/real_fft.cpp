@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "fft/lanes.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
 #include "util.hpp"
@@ -10,10 +11,12 @@
 namespace velta::fft {
 
 template <class T>
-RealToComplexFft<T>::RealToComplexFft(std::size_t n, TransformPointer<T> inner, std::vector<Complex<T>> twiddles)
+RealToComplexFft<T>::RealToComplexFft(std::size_t n, TransformPointer<T> inner, std::vector<Complex<T>> real_pairs,
+                                      std::vector<Complex<T>> signed_imaginary)
     : n_(n),
       inner_(std::move(inner)),
-      twiddles_(std::move(twiddles)),
+      real_pairs_(std::move(real_pairs)),
+      signed_imaginary_(std::move(signed_imaginary)),
       // Odd n runs the full complex transform on a copy of the input in scratch.
       scratch_length_(inner_->scratch_length() + (n % 2 == 0 ? 0 : n)) {}
 
@@ -24,11 +27,19 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
     auto inner = plan_forward<T>(even ? n / 2 : n);
     if (!inner) return std::unexpected(std::move(inner.error()));
     if (!even && !checked_add(n, (*inner)->scratch_length())) return std::unexpected(EngineError::too_big(n));
-    auto twiddles = allocate_table<Complex<T>>(even ? n / 4 + 1 : 0);
-    if (!twiddles) return std::unexpected(std::move(twiddles.error()));
-    for (std::size_t k = 0; k < twiddles->size(); ++k) (*twiddles)[k] = root_of_unity<T>(k, n);
+    const std::size_t twiddle_count = even ? n / 4 + 1 : 0;
+    auto real_pairs = allocate_table<Complex<T>>(twiddle_count);
+    if (!real_pairs) return std::unexpected(std::move(real_pairs.error()));
+    auto signed_imaginary = allocate_table<Complex<T>>(twiddle_count);
+    if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
+    for (std::size_t k = 0; k < twiddle_count; ++k) {
+        const Complex<T> w = root_of_unity<T>(k, n);
+        (*real_pairs)[k] = {w.re, w.re};
+        (*signed_imaginary)[k] = {-w.im, w.im};
+    }
     try {
-        return std::make_shared<const RealToComplexFft>(n, std::move(*inner), std::move(*twiddles));
+        return std::make_shared<const RealToComplexFft>(n, std::move(*inner), std::move(*real_pairs),
+                                                        std::move(*signed_imaginary));
     } catch (const std::bad_alloc&) {
         return std::unexpected(EngineError::allocation(sizeof(RealToComplexFft)));
     }
@@ -71,18 +82,32 @@ Outcome RealToComplexFft<T>::execute_with_scratch(std::span<T> input, std::span<
 template <class T>
 void RealToComplexFft<T>::transform_even(const T* input, Complex<T>* output, Complex<T>* scratch) const {
     const std::size_t h = n_ / 2;
-    for (std::size_t j = 0; j < h; ++j) output[j] = {input[2 * j], input[2 * j + 1]};
-    inner_->run(output, scratch);
+    // The samples in pairs are already laid out as the complex values z[j].
+    inner_->run_out_of_place(reinterpret_cast<const Complex<T>*>(input), output, scratch);
 
     const Complex<T> z0 = output[0];
-    const T half = T(0.5);
-    for (std::size_t k = 1; 2 * k <= h; ++k) {
+    using V = Lanes<T, 16 / sizeof(Complex<T>)>;
+    constexpr std::size_t lanes = V::count;
+    std::size_t k = 1;
+    // L bins k ... k+L-1 with their partners h-k ... h-k-L+1, while the two groups stay apart.
+    for (; 2 * (k + lanes - 1) < h; k += lanes) {
+        const V a = V::load(output + k);
+        const V b = V::load(output + h - k - (lanes - 1)).reversed().conj();
+        const V even = (a + b) * T(0.5);
+        const V difference = (a - b) * T(0.5);
+        const V odd = times_minus_i(difference).turned_by(V::load(real_pairs_.data() + k),
+                                                          V::load(signed_imaginary_.data() + k));
+        (even - odd).conj().reversed().store(output + h - k - (lanes - 1));
+        (even + odd).store(output + k);
+    }
+    for (; 2 * k <= h; ++k) {
         const Complex<T> a = output[k];
         const Complex<T> b = output[h - k].conj();
-        const Complex<T> even = (a + b) * half;
-        const Complex<T> difference = (a - b) * half;
+        const Complex<T> even = (a + b) * T(0.5);
+        const Complex<T> difference = (a - b) * T(0.5);
+        const Complex<T> w{real_pairs_[k].re, signed_imaginary_[k].im};
         // Dividing by i turns (re, im) into (im, -re).
-        const Complex<T> odd = Complex<T>{difference.im, -difference.re} * twiddles_[k];
+        const Complex<T> odd = Complex<T>{difference.im, -difference.re} * w;
         // For k = h/2 both land in one bin: the direct form is written last.
         output[h - k] = (even - odd).conj();
         output[k] = even + odd;

@@ -31,9 +31,12 @@ public:
     // Bins per transform: n/2 + 1.
     std::size_t complex_length() const { return n_ / 2 + 1; }
 
-    // Even n: `half` is a forward transform of n/2 and `twiddles` holds
-    // e^(-2 pi i k/n) for k = 0 ... n/4. Odd n: `half` transforms all n values.
-    RealToComplexFft(std::size_t n, TransformPointer<T> inner, std::vector<Complex<T>> twiddles);
+    // Even n: `inner` is a forward transform of n/2, and the twiddles
+    // w = e^(-2 pi i k/n), k = 0 ... n/4, are held as (w.re, w.re) and
+    // (-w.im, w.im), the form of the vector product. Odd n: `inner`
+    // transforms all n values and there are no twiddles.
+    RealToComplexFft(std::size_t n, TransformPointer<T> inner, std::vector<Complex<T>> real_pairs,
+                     std::vector<Complex<T>> signed_imaginary);
 
 private:
     void transform_even(const T* input, Complex<T>* output, Complex<T>* scratch) const;
@@ -41,7 +44,8 @@ private:
 
     std::size_t n_;
     TransformPointer<T> inner_;
-    std::vector<Complex<T>> twiddles_;
+    std::vector<Complex<T>> real_pairs_;
+    std::vector<Complex<T>> signed_imaginary_;
     std::size_t scratch_length_;
 };
 
