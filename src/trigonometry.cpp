@@ -17,10 +17,6 @@ namespace velta {
 namespace trig {
 namespace {
 
-constexpr std::uint64_t ABS_MASK = 0x7fffffffffffffff;
-constexpr std::uint64_t EXP_INF = 0x7ff0000000000000;
-constexpr std::uint64_t FRACTION_MASK = 0x000fffffffffffff;
-constexpr double QUIET_NAN = from_bits(0x7ff8000000000000);
 
 constexpr std::uint64_t BITS_2_M12 = 0x3f30000000000000;    // 2^-12
 constexpr std::uint64_t BITS_2_M54 = 0x3c90000000000000;    // 2^-54

@@ -14,6 +14,12 @@ namespace velta::trig {
 constexpr double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 constexpr std::uint64_t to_bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
+// Fields of a double's bit pattern.
+inline constexpr std::uint64_t ABS_MASK = 0x7fffffffffffffff;
+inline constexpr std::uint64_t EXP_INF = 0x7ff0000000000000;
+inline constexpr std::uint64_t FRACTION_MASK = 0x000fffffffffffff;
+inline constexpr double QUIET_NAN = from_bits(0x7ff8000000000000);
+
 // An unevaluated sum hi + lo, stored lo first as the tables are.
 struct DoubleDouble {
     double lo;

@@ -16,10 +16,6 @@ namespace velta {
 namespace trig {
 namespace {
 
-constexpr std::uint64_t ABS_MASK = 0x7fffffffffffffff;
-constexpr std::uint64_t EXP_INF = 0x7ff0000000000000;
-constexpr std::uint64_t FRACTION_MASK = 0x000fffffffffffff;
-constexpr double QUIET_NAN = from_bits(0x7ff8000000000000);
 constexpr double INF = std::numeric_limits<double>::infinity();
 
 // The tangent coefficients D0 ... D5 of tanpi_slow, (lo, hi).
