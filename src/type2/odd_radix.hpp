@@ -31,6 +31,8 @@
 
 namespace velta {
 
+// The factor +1: the term itself, with no multiplication. Any value above the
+// largest constant index c = 6 serves.
 inline constexpr int odd_radix_unit = 1000;
 
 namespace odd_radix_detail {
