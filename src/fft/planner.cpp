@@ -28,11 +28,11 @@ public:
 std::vector<std::size_t> pass_order(const std::vector<std::size_t>& primes) {
     const auto twos = static_cast<std::size_t>(std::count(primes.begin(), primes.end(), std::size_t{2}));
     std::vector<std::size_t> order;
+    for (std::size_t p : primes)
+        if (p != 2) order.push_back(p);
     if (twos % 3 == 1) order.push_back(2);
     if (twos % 3 == 2) order.push_back(4);
     order.insert(order.end(), twos / 3, 8);
-    for (std::size_t p : primes)
-        if (p != 2) order.push_back(p);
     return order;
 }
 
