@@ -18,12 +18,6 @@
 namespace velta::fft {
 namespace {
 
-template <class T>
-struct Twiddles {
-    const Complex<T>* real_pairs;
-    const Complex<T>* signed_imaginary;
-};
-
 // Complex values per machine vector of 16 bytes, the width every x86-64 and
 // every NEON unit has, and of 32 bytes, the width of AVX.
 template <class T>
@@ -31,14 +25,27 @@ constexpr std::size_t narrow_lanes = 16 / sizeof(Complex<T>) > 0 ? 16 / sizeof(C
 template <class T>
 constexpr std::size_t wide_lanes = 2 * narrow_lanes<T>;
 
+// The twiddles of a stage come in groups of G = wide_lanes positions i; a
+// group holds, for j = 1 ... p-1 in turn, the G real pairs (w.re, w.re) and
+// then the G signed imaginary parts (-w.im, w.im). A pass reads them in one
+// stream, whatever its lane count.
+template <class T>
+constexpr std::size_t twiddle_group = wide_lanes<T>;
+
+template <class T>
+std::size_t twiddle_index(std::size_t p, std::size_t j, std::size_t i) {
+    constexpr std::size_t g = twiddle_group<T>;
+    return (i / g) * (p - 1) * 2 * g + (j - 1) * 2 * g + i % g;
+}
+
 // The input of a pass is cc[i + ido (j + p k)] and its output ch[i + ido (k + l1 j)]
 // for leg j < p, block k < l1 and position i < ido; legs j >= 1 of the output
-// are turned by the twiddle at [(j - 1) ido + i] of the stage's tables. The last pass (ido = 1) needs
+// are turned by the twiddles (j, i) of the stage (see twiddle_index). The last pass (ido = 1) needs
 // no twiddles. L neighbouring positions (or blocks, when ido = 1) go through
 // the butterfly side by side.
 template <std::size_t L, class T, class Butterfly>
 VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc,
-                    Complex<T>* ch, const Twiddles<T>& tw) {
+                    Complex<T>* ch, const Complex<T>* tw) {
     using V = Lanes<T, L>;
     constexpr std::size_t fixed = Butterfly::radix;
     constexpr std::size_t capacity = [] {
@@ -69,12 +76,11 @@ VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, std::size_t ido
             for (std::size_t j = 0; j < p; ++j) a[j] = V::load(in + i + ido * j);
             butterfly(a);
             a[0].store(out + i);
+            constexpr std::size_t g = twiddle_group<T>;
+            const Complex<T>* w = tw + twiddle_index<T>(p, 1, i);
 #pragma GCC unroll 16
-            for (std::size_t j = 1; j < p; ++j) {
-                const std::size_t at = (j - 1) * ido + i;
-                a[j].turned_by(V::load(tw.real_pairs + at), V::load(tw.signed_imaginary + at))
-                    .store(out + i + out_stride * j);
-            }
+            for (std::size_t j = 1; j < p; ++j, w += 2 * g)
+                a[j].turned_by(V::load(w), V::load(w + g)).store(out + i + out_stride * j);
         }
     }
 }
@@ -83,7 +89,7 @@ VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, std::size_t ido
 // only where the processor has them.
 template <class T, class Butterfly>
 VELTA_FFT_INLINE void run_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc, Complex<T>* ch,
-              const Twiddles<T>& tw, bool wide) {
+              const Complex<T>* tw, bool wide) {
     const std::size_t loop = ido == 1 ? l1 : ido;
     if (wide && loop % wide_lanes<T> == 0)
         butterfly_pass<wide_lanes<T>>(butterfly, ido, l1, cc, ch, tw);
@@ -96,7 +102,7 @@ VELTA_FFT_INLINE void run_pass(const Butterfly& butterfly, std::size_t ido, std:
 // A large prime factor: each leg group is gathered into `work` and handed to the inner transform.
 template <class T>
 void planned_pass(const ForwardTransform<T>& inner, std::size_t ido, std::size_t l1, const Complex<T>* cc,
-                  Complex<T>* ch, const Twiddles<T>& tw, Complex<T>* work) {
+                  Complex<T>* ch, const Complex<T>* tw, Complex<T>* work) {
     const std::size_t p = inner.length();
     Complex<T>* inner_scratch = work + p;
     const std::size_t out_stride = ido * l1;
@@ -111,8 +117,8 @@ void planned_pass(const ForwardTransform<T>& inner, std::size_t ido, std::size_t
                 for (std::size_t j = 1; j < p; ++j) out[out_stride * j] = work[j];
             } else {
                 for (std::size_t j = 1; j < p; ++j) {
-                    const std::size_t at = (j - 1) * ido + i;
-                    const Complex<T> w{tw.real_pairs[at].re, tw.signed_imaginary[at].im};
+                    const std::size_t at = twiddle_index<T>(p, j, i);
+                    const Complex<T> w{tw[at].re, tw[at + twiddle_group<T>].im};
                     out[i + out_stride * j] = work[j] * w;
                 }
             }
@@ -142,7 +148,7 @@ VELTA_FFT_INLINE void run_passes(const Stage<T>* stages, std::size_t count, std:
     Complex<T>* to = in_place || count % 2 == 0 ? scratch : output;
     Complex<T>* work = scratch + n;
     for (const Stage<T>& stage : std::span(stages, count)) {
-        const Twiddles<T> tw{stage.real_pairs.data(), stage.signed_imaginary.data()};
+        const Complex<T>* tw = stage.twiddles.data();
         const std::size_t ido = stage.ido;
         const std::size_t l1 = stage.l1;
         if (stage.inner) {
@@ -221,20 +227,20 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
     stages.reserve(factors.size());
     std::size_t l1 = 1;
     for (std::size_t p : factors) {
-        Stage stage{p, l1, n / (l1 * p), {}, {}, {}, {}, {}};
+        Stage stage{p, l1, n / (l1 * p), {}, {}, {}, {}};
         if (stage.ido > 1) {
-            auto real_pairs = allocate_table<Complex<T>>((p - 1) * stage.ido);
-            if (!real_pairs) return std::unexpected(std::move(real_pairs.error()));
-            auto signed_imaginary = allocate_table<Complex<T>>((p - 1) * stage.ido);
-            if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
+            constexpr std::size_t g = twiddle_group<T>;
+            const std::size_t groups = (stage.ido + g - 1) / g;
+            auto twiddles = allocate_table<Complex<T>>(groups * (p - 1) * 2 * g);
+            if (!twiddles) return std::unexpected(std::move(twiddles.error()));
             for (std::size_t i = 0; i < stage.ido; ++i)
                 for (std::size_t j = 1; j < p; ++j) {
                     const Complex<T> w = (*roots)[j * l1 * i];
-                    (*real_pairs)[(j - 1) * stage.ido + i] = {w.re, w.re};
-                    (*signed_imaginary)[(j - 1) * stage.ido + i] = {-w.im, w.im};
+                    const std::size_t at = twiddle_index<T>(p, j, i);
+                    (*twiddles)[at] = {w.re, w.re};
+                    (*twiddles)[at + g] = {-w.im, w.im};
                 }
-            stage.real_pairs = std::move(*real_pairs);
-            stage.signed_imaginary = std::move(*signed_imaginary);
+            stage.twiddles = std::move(*twiddles);
         }
         if (p > largest_butterfly_radix) {
             auto inner = plan_forward<T>(p);

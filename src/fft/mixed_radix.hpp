@@ -21,11 +21,10 @@ public:
         std::size_t radix;
         std::size_t l1;   // product of the radices before this one
         std::size_t ido;  // n / (l1 radix)
-        // The twiddle w = e^(-2 pi i j l1 i'/n) at [(j - 1) ido + i'], for
-        // i' < ido and 1 <= j < radix, as (w.re, w.re) and (-w.im, w.im): the
-        // form the vector product takes (see Lanes::turned_by).
-        std::vector<Complex<T>> real_pairs;
-        std::vector<Complex<T>> signed_imaginary;
+        // The twiddles w = e^(-2 pi i j l1 i'/n) for i' < ido and 1 <= j < radix,
+        // as (w.re, w.re) and (-w.im, w.im), the form the vector product takes
+        // (see Lanes::turned_by), grouped as the passes read them.
+        std::vector<Complex<T>> twiddles;
         // Odd radices: cos and sin of 2 pi jm/radix, see odd_radix_butterfly.
         std::vector<T> cosines;
         std::vector<T> sines;
