@@ -6,6 +6,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <complex>
 #include <cstdio>
@@ -27,22 +28,30 @@ std::vector<std::size_t> default_lengths() {
     return lengths;
 }
 
-// Best of several timed rounds, each repeating `run` for at least 20 ms.
+// Microseconds per call of `run`, repeated for at least 10 ms.
 template <class Run>
-double microseconds_per_call(Run&& run) {
+double one_round(Run& run) {
     using Clock = std::chrono::steady_clock;
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        std::size_t calls = 0;
-        const auto start = Clock::now();
-        auto now = start;
-        do {
-            for (int i = 0; i < 8; ++i) run();
-            calls += 8;
-            now = Clock::now();
-        } while (now - start < std::chrono::milliseconds(20));
-        const double elapsed = std::chrono::duration<double, std::micro>(now - start).count();
-        best = std::min(best, elapsed / static_cast<double>(calls));
+    std::size_t calls = 0;
+    const auto start = Clock::now();
+    auto now = start;
+    do {
+        for (int i = 0; i < 8; ++i) run();
+        calls += 8;
+        now = Clock::now();
+    } while (now - start < std::chrono::milliseconds(10));
+    return std::chrono::duration<double, std::micro>(now - start).count() / static_cast<double>(calls);
+}
+
+// The best round of each candidate, the candidates taking turns so that a
+// busy machine slows them alike.
+template <class... Runs>
+std::array<double, sizeof...(Runs)> best_rounds(Runs&&... runs) {
+    std::array<double, sizeof...(Runs)> best;
+    best.fill(1e300);
+    for (int round = 0; round < 9; ++round) {
+        std::size_t index = 0;
+        ((best[index] = std::min(best[index], one_round(runs)), ++index), ...);
     }
     return best;
 }
@@ -89,30 +98,29 @@ Timing time_complex(std::size_t n) {
     std::mt19937 engine(1);
     std::uniform_real_distribution<T> uniform(-1, 1);
     for (std::size_t j = 0; j < n; ++j) in[j][0] = uniform(engine), in[j][1] = uniform(engine);
-    const double fftw = microseconds_per_call([&] { F::execute(plan); });
-    F::destroy(plan);
 
     auto ours = velta::make_complex_fft<T>(n, false);
     if (!ours) std::abort();
-    std::vector<velta::Complex<T>> data(n);
-    for (std::size_t j = 0; j < n; ++j) data[j] = {in[j][0], in[j][1]};
-    const std::vector<velta::Complex<T>> original = data;
+    std::vector<velta::Complex<T>> original(n);
+    for (std::size_t j = 0; j < n; ++j) original[j] = {in[j][0], in[j][1]};
+    std::vector<velta::Complex<T>> data = original;
     std::vector<velta::Complex<T>> scratch((*ours)->scratch_length());
     // Our plans work in place: every run starts from a fresh copy of the input
     // (so values neither grow to infinity nor turn subnormal), and the time of
     // the copy alone is taken off.
-    const double copy = microseconds_per_call([&] {
-        std::copy(original.begin(), original.end(), data.begin());
-        asm volatile("" : : "r"(data.data()) : "memory");
-    });
-    const double run = microseconds_per_call([&] {
-        std::copy(original.begin(), original.end(), data.begin());
-        (void)(*ours)->execute_with_scratch(data, scratch);
-    });
-    const double mine = std::max(run - copy, 0.0);
+    const auto [fftw, copy, run] = best_rounds([&] { F::execute(plan); },
+                                               [&] {
+                                                   std::copy(original.begin(), original.end(), data.begin());
+                                                   asm volatile("" : : "r"(data.data()) : "memory");
+                                               },
+                                               [&] {
+                                                   std::copy(original.begin(), original.end(), data.begin());
+                                                   (void)(*ours)->execute_with_scratch(data, scratch);
+                                               });
+    F::destroy(plan);
     F::release(in);
     F::release(out);
-    return {mine, fftw};
+    return {std::max(run - copy, 0.0), fftw};
 }
 
 template <class T>
@@ -125,15 +133,15 @@ Timing time_real(std::size_t n) {
     std::mt19937 engine(2);
     std::uniform_real_distribution<T> uniform(-1, 1);
     for (std::size_t j = 0; j < n; ++j) in[j] = uniform(engine);
-    const double fftw = microseconds_per_call([&] { F::execute(plan); });
-    F::destroy(plan);
 
     auto ours = velta::make_r2c_fft<T>(n);
     if (!ours) std::abort();
     std::vector<T> input(in, in + n);
     std::vector<velta::Complex<T>> output(n / 2 + 1);
     std::vector<velta::Complex<T>> scratch((*ours)->complex_scratch_length());
-    const double mine = microseconds_per_call([&] { (void)(*ours)->execute_with_scratch(input, output, scratch); });
+    const auto [fftw, mine] = best_rounds([&] { F::execute(plan); },
+                                          [&] { (void)(*ours)->execute_with_scratch(input, output, scratch); });
+    F::destroy(plan);
     F::release(in);
     F::release(out);
     return {mine, fftw};
