@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "type2/assert_equal.hpp"
+#include "type2/lanes.hpp"
 #include "type2/twiddle.hpp"
 #include "util.hpp"
 
@@ -64,7 +65,38 @@ Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> inp
         const T r = diff_inner * t.re - diff_outer * t.im;
         w[n - 1 - i] = negate ? -r : r;
     };
+    // Lanes first, whole vectors from index 0, so lane j has the parity of j.
+    // The sine form negates the odd inputs: the lanes of a and q have the
+    // parities of j (and of N/2), those of the reversed b and p the opposite.
+    using V = lanes::Vector<T>;
+    constexpr std::size_t width = lanes::count<T>;
+    const V alternating = lanes::alternating<T>;
+    const V half_parity = (half & 1) ? -alternating : alternating;
     std::size_t i = 0;
+    for (; i + width <= quarter; i += width) {
+        V a = lanes::load(x + i);
+        V b = lanes::reverse<T>(lanes::load(x + n - i - width));
+        V p = lanes::reverse<T>(lanes::load(x + half - i - width));
+        V q = lanes::load(x + half + i);
+        if constexpr (Form == SplitRadixForm::Sine) {
+            a = a * alternating;
+            b = b * -alternating;
+            p = p * -half_parity;
+            q = q * half_parity;
+        }
+        const T* t = reinterpret_cast<const T*>(twiddles + i);
+        const V low = lanes::load(t);
+        const V high = lanes::load(t + width);
+        const V cosine = lanes::even_lanes<T>(low, high);
+        const V sine = lanes::odd_lanes<T>(low, high);
+        const V diff_outer = a - b;
+        const V diff_inner = p - q;
+        lanes::store(w + i, a + b);
+        lanes::store(w + half - i - width, lanes::reverse<T>(p + q));
+        lanes::store(w + half + i, diff_inner * sine + diff_outer * cosine);
+        const V r = diff_inner * cosine - diff_outer * sine;
+        lanes::store(w + n - i - width, lanes::reverse<T>(r * alternating));
+    }
     for (; i + 1 < quarter; i += 2) {
         fold(i, false);
         fold(i + 1, true);
@@ -103,7 +135,31 @@ Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> inp
         store(4 * k + 5, q1[k + 1] - c);
         store(4 * k + 6, h[2 * k + 3]);
     };
+    // Lanes first: outputs 4k+3 ... 4k+2+4L from the lanes k ... k+L-1.
+    const V quarter_parity = quarter_odd ? -alternating : alternating;
+    auto store_lanes = [y, n](std::size_t k, V v) __attribute__((always_inline)) {
+        if constexpr (Form == SplitRadixForm::Sine) {
+            lanes::store(y + n - k - width, lanes::reverse<T>(v));
+        } else {
+            lanes::store(y + k, v);
+        }
+    };
     std::size_t k = 0;
+    for (; k + width < quarter; k += width) {
+        const V q = lanes::load(q1 + k + 1);
+        const V c = lanes::reverse<T>(lanes::load(q2 + quarter - k - width)) * quarter_parity;
+        const V sums = q + c;
+        const V differences = q - c;
+        const V h_low = lanes::load(h + 2 * k + 2);
+        const V h_high = lanes::load(h + 2 * k + 2 + width);
+        const V pairs_low = lanes::interleave_low<T>(sums, differences);
+        const V pairs_high = lanes::interleave_high<T>(sums, differences);
+        const std::size_t first = 4 * k + 3;
+        store_lanes(first, lanes::interleave_low<T>(pairs_low, h_low));
+        store_lanes(first + width, lanes::interleave_high<T>(pairs_low, h_low));
+        store_lanes(first + 2 * width, lanes::interleave_low<T>(pairs_high, h_high));
+        store_lanes(first + 3 * width, lanes::interleave_high<T>(pairs_high, h_high));
+    }
     for (; k + 2 < quarter; k += 2) {
         assemble(k, quarter_odd);
         assemble(k + 1, !quarter_odd);

@@ -2,12 +2,14 @@
 // executors, against the long double reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "identity.hpp"
+#include "trigonometry.hpp"
 #include "reference.hpp"
 #include "test_type2_support.hpp"
 #include "type2/coprime.hpp"
@@ -303,6 +305,71 @@ TYPED_TEST(Type2Composite, ClosedFormsOfTheSmallestLengths) {
     ASSERT_TRUE(dst->execute(alternating));
     EXPECT_NEAR(alternating[15], 16.0, 1e-5);
     for (std::size_t k = 0; k < 15; ++k) EXPECT_NEAR(alternating[k], 0.0, 1e-5);
+}
+
+// The split-radix steps written plainly, one index at a time, over the same
+// inner executors: the executors (which run several lanes at once) must give
+// these results bit for bit.
+template <class T>
+std::vector<T> plain_split_radix(std::span<const T> x, const DctExecutor<T>& half, const DctExecutor<T>& quarter) {
+    const std::size_t n = x.size();
+    std::vector<T> w(n);
+    for (std::size_t i = 0; i < n / 4; ++i) {
+        const double fraction = (static_cast<double>(2 * i + 1) * -2.0) / (4.0 * static_cast<double>(n));
+        SinCos<T> sc;
+        if constexpr (std::is_same_v<T, float>) {
+            sc = sincospi(static_cast<float>(fraction));
+        } else {
+            sc = sincospi(fraction);
+        }
+        const T c = sc.cos;
+        const T s = -sc.sin;
+        const T a = x[i], b = x[n - 1 - i], p = x[n / 2 - 1 - i], q = x[n / 2 + i];
+        w[i] = a + b;
+        w[n / 2 - 1 - i] = p + q;
+        w[n / 2 + i] = (p - q) * s + (a - b) * c;
+        const T r = (p - q) * c - (a - b) * s;
+        w[n - 1 - i] = i % 2 ? -r : r;
+    }
+    EXPECT_TRUE(half.execute(std::span<T>(w).first(n / 2)));
+    EXPECT_TRUE(quarter.execute(std::span<T>(w).subspan(n / 2)));
+    const T* h = w.data();
+    const T* q1 = h + n / 2;
+    const T* q2 = q1 + n / 4;
+    std::vector<T> y(n);
+    y[0] = h[0];
+    y[1] = q1[0];
+    y[2] = h[1];
+    for (std::size_t k = 0; k + 2 <= n / 4; ++k) {
+        const T c = (n / 4 + k) % 2 ? -q2[n / 4 - 1 - k] : q2[n / 4 - 1 - k];
+        y[4 * k + 3] = q1[k + 1] + c;
+        y[4 * k + 4] = h[2 * k + 2];
+        y[4 * k + 5] = q1[k + 1] - c;
+        y[4 * k + 6] = h[2 * k + 3];
+    }
+    y[n - 1] = -q2[0];
+    return y;
+}
+
+TYPED_TEST(Type2Composite, SplitRadixGivesThePlainStepsBitForBit) {
+    using T = TypeParam;
+    for (std::size_t n = 4; n <= 160; n += 4) {
+        SCOPED_TRACE(n);
+        auto half = direct_dct2<T>(n / 2);
+        auto quarter = direct_dct2<T>(n / 4);
+        const auto x = sample_input<T>(n, static_cast<std::uint32_t>(n));
+        std::vector<T> cosine(n);
+        ASSERT_TRUE((*Dct2SplitRadix<T>::create(n, half, quarter))->execute_out_of_place(x, cosine));
+        EXPECT_EQ(cosine, plain_split_radix<T>(x, *half, *quarter));
+        // The DST-II: the same steps on the sign-alternated input, read backwards.
+        std::vector<T> alternated = x;
+        for (std::size_t i = 1; i < n; i += 2) alternated[i] = -alternated[i];
+        auto reversed = plain_split_radix<T>(alternated, *half, *quarter);
+        std::reverse(reversed.begin(), reversed.end());
+        std::vector<T> sine = x;
+        ASSERT_TRUE((*Dst2SplitRadix<T>::create(n, half, quarter))->execute(sine));
+        EXPECT_EQ(sine, reversed);
+    }
 }
 
 // The combination factors of every radix against cos(2 pi m d / p) and
