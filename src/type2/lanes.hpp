@@ -97,4 +97,25 @@ inline constexpr Vector<T> alternating = []<std::size_t... J>(std::index_sequenc
     return Vector<T>{((J % 2) ? T(-1) : T(1))...};
 }(std::make_index_sequence<count<T>>{});
 
+// Width samples taken together: the sample itself for a width of 1, else a
+// vector, so one piece of code serves a vector loop and its scalar tail.
+template <class T, std::size_t Width>
+struct Pack;
+
+template <class T>
+struct Pack<T, 1> {
+    using Value = T;
+    [[gnu::always_inline]] static T load(const T* source) { return *source; }
+    [[gnu::always_inline]] static void store(T* destination, T value) { *destination = value; }
+    [[gnu::always_inline]] static T reverse(T value) { return value; }
+};
+
+template <class T>
+struct Pack<T, count<T>> {
+    using Value = Vector<T>;
+    [[gnu::always_inline]] static Value load(const T* source) { return lanes::load(source); }
+    [[gnu::always_inline]] static void store(T* destination, Value value) { lanes::store(destination, value); }
+    [[gnu::always_inline]] static Value reverse(Value value) { return lanes::reverse<T>(value); }
+};
+
 }  // namespace velta::lanes

@@ -27,6 +27,7 @@
 #include "complex.hpp"
 #include "executor.hpp"
 #include "trigonometry.hpp"
+#include "type2/lanes.hpp"
 #include "util.hpp"
 
 namespace velta {
@@ -56,15 +57,15 @@ constexpr T constant() {
 
 // Sum over the pairs, in pair order, of factor(m, q) * terms[q]; the terms with
 // factor 0 are left out.
-template <class T, class Radix, bool Sine, std::size_t M, std::size_t C>
-[[gnu::always_inline]] inline T combination(const std::array<T, C>& terms) {
-    T sum = 0;
+template <class T, class Radix, bool Sine, std::size_t M, class Value, std::size_t C>
+[[gnu::always_inline]] inline Value combination(const std::array<Value, C>& terms) {
+    Value sum{};
     bool started = false;
     for_each_index<C>([&](auto q) __attribute__((always_inline)) {
         constexpr std::size_t index = decltype(q)::value;
         constexpr int factor = Sine ? Radix::sine[M][index] : Radix::cosine[M][index];
         if constexpr (factor != 0) {
-            T term;
+            Value term;
             if constexpr (factor == odd_radix_unit) {
                 term = terms[index];
             } else {
@@ -102,17 +103,16 @@ public:
                              std::to_string(p));
         const std::size_t rows = n / p;
         const std::size_t entries = c * (rows - 1);
-        auto tangents = try_allocate<Complex<T>>(entries);
-        if (!tangents) return fail(tangents.error());
+        auto tangents = try_allocate<T>(2 * entries);
+        if (!tangents) return fail(DctError::out_of_memory(entries));
         fill_table(*tangents, n, odd_radix_detail::pi_tangent<T>);
-        auto cosines = try_allocate<Complex<T>>(entries);
-        if (!cosines) return fail(cosines.error());
+        auto cosines = try_allocate<T>(2 * entries);
+        if (!cosines) return fail(DctError::out_of_memory(entries));
         fill_table(*cosines, n, odd_radix_detail::pi_cosine<T>);
         return std::make_shared<const OddRadixDct2>(std::move(*tangents), std::move(*cosines), std::move(inner), n);
     }
 
-    OddRadixDct2(std::vector<Complex<T>> tangents, std::vector<Complex<T>> cosines, ExecutorHandle<T> inner,
-                 std::size_t n)
+    OddRadixDct2(std::vector<T> tangents, std::vector<T> cosines, ExecutorHandle<T> inner, std::size_t n)
         : tangents_(std::move(tangents)),
           cosines_(std::move(cosines)),
           inner_(std::move(inner)),
@@ -128,21 +128,62 @@ public:
     }
 
 private:
-    // Row t (1..n-1), pair q: (f(d_q t / N), f(d_q (n-t) / N)), each argument
-    // (2 d t) / (2N) with numerator and denominator in the sample type.
+    // For pair q and row t (1..n-1) the values f(d_q t / N) (the first
+    // component) and f(d_q (n-t) / N) (the second), each argument (2 d t) / (2N)
+    // with numerator and denominator in the sample type. Stored by pair, then
+    // component, then row, so consecutive rows are side by side.
     template <class F>
-    static void fill_table(std::span<Complex<T>> table, std::size_t n, F f) {
+    static void fill_table(std::span<T> table, std::size_t n, F f) {
         const std::size_t rows = n / p;
         // 2N in double first: it cannot wrap where the size type is 32 bits.
         const T denominator = static_cast<T>(2.0 * static_cast<double>(n));
-        for (std::size_t t = 1; t < rows; ++t) {
-            for (std::size_t q = 1; q <= c; ++q) {
-                const std::uint64_t d = c + 1 - q;
-                const T re = static_cast<T>(2 * d * t) / denominator;
-                const T im = static_cast<T>(2 * d * (rows - t)) / denominator;
-                table[(t - 1) * c + (q - 1)] = {f(re), f(im)};
+        for (std::size_t q = 1; q <= c; ++q) {
+            const std::uint64_t d = c + 1 - q;
+            T* first = table.data() + 2 * (q - 1) * (rows - 1);
+            T* second = first + (rows - 1);
+            for (std::size_t t = 1; t < rows; ++t) {
+                first[t - 1] = f(static_cast<T>(2 * d * t) / denominator);
+                second[t - 1] = f(static_cast<T>(2 * d * (rows - t)) / denominator);
             }
         }
+    }
+
+    using Blocks = std::array<const T*, c>;
+
+    // Rows t ... t+Width-1 of the combination, each lane one row.
+    template <std::size_t Width>
+    [[gnu::always_inline]] void combine_rows(std::size_t t, const T* u, const Blocks& sums, const Blocks& differences,
+                                             T* y) const {
+        using namespace odd_radix_detail;
+        using Pack = lanes::Pack<T, Width>;
+        using Value = typename Pack::Value;
+        const std::size_t n = rows_;
+        std::array<Value, c> a;
+        std::array<Value, c> b;
+        Value total{};
+        for_each_index<c>([&](auto q) __attribute__((always_inline)) {
+            const Value s = Pack::load(sums[q] + t);
+            // Lane j reads D_q[n - t - j].
+            const Value d = Pack::reverse(Pack::load(differences[q] + n - t - (Width - 1)));
+            const T* tangent = tangents_.data() + 2 * q * (n - 1) + (t - 1);
+            const T* cosine = cosines_.data() + 2 * q * (n - 1) + (t - 1);
+            a[q] = Pack::load(cosine) * (s + Pack::load(tangent) * d);
+            b[q] = Pack::load(cosine + (n - 1)) * (d + Pack::load(tangent + (n - 1)) * s);
+            total = q == 0 ? a[0] : total + a[q];
+        });
+        const Value ut = Pack::load(u + t);
+        Value previous = total + ut;
+        Pack::store(y + t, previous);
+        for_each_index<c>([&](auto m0) __attribute__((always_inline)) {
+            constexpr std::size_t m = decltype(m0)::value + 1;
+            constexpr T sine_scale = (m % 2 == 1) ? T(2) : T(-2);
+            constexpr T cosine_scale = (m % 2 == 0) ? T(2) : T(-2);
+            previous = sine_scale * combination<T, Radix, true, m - 1>(b) - previous;
+            // Lane j is output 2mn - t - j.
+            Pack::store(y + 2 * m * n - t - (Width - 1), Pack::reverse(previous));
+            previous = cosine_scale * (ut + combination<T, Radix, false, m - 1>(a)) - previous;
+            Pack::store(y + 2 * m * n + t, previous);
+        });
     }
 
     Status run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
@@ -198,36 +239,16 @@ private:
             });
         }
 
-        for (std::size_t t = 1; t < n; ++t) {
-            const Complex<T>* tan_row = tangents_.data() + (t - 1) * c;
-            const Complex<T>* cos_row = cosines_.data() + (t - 1) * c;
-            std::array<T, c> a;
-            std::array<T, c> b;
-            T total = 0;
-            for_each_index<c>([&](auto q) __attribute__((always_inline)) {
-                const T s = sums[q][t];
-                const T d = differences[q][n - t];
-                a[q] = cos_row[q].re * (s + tan_row[q].re * d);
-                b[q] = cos_row[q].im * (d + tan_row[q].im * s);
-                total = q == 0 ? a[0] : total + a[q];
-            });
-            T previous = total + u[t];
-            y[t] = previous;
-            for_each_index<c>([&](auto m0) __attribute__((always_inline)) {
-                constexpr std::size_t m = decltype(m0)::value + 1;
-                constexpr T sine_scale = (m % 2 == 1) ? T(2) : T(-2);
-                constexpr T cosine_scale = (m % 2 == 0) ? T(2) : T(-2);
-                previous = sine_scale * combination<T, Radix, true, m - 1>(b) - previous;
-                y[2 * m * n - t] = previous;
-                previous = cosine_scale * (u[t] + combination<T, Radix, false, m - 1>(a)) - previous;
-                y[2 * m * n + t] = previous;
-            });
-        }
+        // Rows 1 ... n-1, several side by side, then the rest one by one.
+        constexpr std::size_t width = lanes::count<T>;
+        std::size_t t = 1;
+        for (; t + width <= n; t += width) combine_rows<width>(t, u, sums, differences, y);
+        for (; t < n; ++t) combine_rows<1>(t, u, sums, differences, y);
         return {};
     }
 
-    std::vector<Complex<T>> tangents_;  // row t, pair q: tan of pi d_q t / N and pi d_q (n-t) / N
-    std::vector<Complex<T>> cosines_;   // the same arguments, cosines
+    std::vector<T> tangents_;  // tan of pi d_q t / N and of pi d_q (n-t) / N, see fill_table
+    std::vector<T> cosines_;   // the cosines of the same arguments
     ExecutorHandle<T> inner_;
     std::size_t n_;
     std::size_t rows_;
