@@ -230,8 +230,10 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
         Stage stage{p, l1, n / (l1 * p), {}, {}, {}, {}};
         if (stage.ido > 1) {
             constexpr std::size_t g = twiddle_group<T>;
-            const std::size_t groups = (stage.ido + g - 1) / g;
-            auto twiddles = allocate_table<Complex<T>>(groups * (p - 1) * 2 * g);
+            const std::size_t groups = stage.ido / g + 1;
+            const auto count = checked_mul(groups, (p - 1) * 2 * g);
+            if (!count) return std::unexpected(EngineError::too_big(n));
+            auto twiddles = allocate_table<Complex<T>>(*count);
             if (!twiddles) return std::unexpected(std::move(twiddles.error()));
             for (std::size_t i = 0; i < stage.ido; ++i)
                 for (std::size_t j = 1; j < p; ++j) {
