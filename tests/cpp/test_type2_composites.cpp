@@ -372,6 +372,64 @@ TYPED_TEST(Type2Composite, SplitRadixGivesThePlainStepsBitForBit) {
     }
 }
 
+// The radix-5 scheme exactly as written out for p = 5, one row at a time.
+template <class T>
+std::vector<T> plain_radix5(std::span<const T> x, const DctExecutor<T>& inner) {
+    const std::size_t big_n = x.size();
+    const std::size_t n = big_n / 5;
+    const T a1 = static_cast<T>(0.30901699437494745), a2 = static_cast<T>(0.8090169943749475);
+    const T b1 = static_cast<T>(0.9510565162951535), b2 = static_cast<T>(0.5877852522924731);
+    std::vector<T> w(big_n);
+    for (std::size_t j = 0; j < n; ++j) {
+        const T* r = x.data() + 5 * j;
+        w[j] = r[2];
+        w[n + j] = r[0] + r[4];
+        w[2 * n + j] = r[1] + r[3];
+        w[3 * n + j] = j % 2 ? -(r[0] - r[4]) : r[0] - r[4];
+        w[4 * n + j] = j % 2 ? -(r[1] - r[3]) : r[1] - r[3];
+    }
+    EXPECT_TRUE(inner.execute(w));
+    const T *u = w.data(), *s1 = u + n, *s2 = u + 2 * n, *d1 = u + 3 * n, *d2 = u + 4 * n;
+    std::vector<T> y(big_n);
+    y[0] = (s1[0] + s2[0]) + u[0];
+    y[n] = b2 * d2[0] + b1 * d1[0];
+    y[2 * n] = -((a1 * s2[0] - a2 * s1[0]) + u[0]);
+    y[3 * n] = -(b1 * d2[0] - b2 * d1[0]);
+    y[4 * n] = (a1 * s1[0] - a2 * s2[0]) + u[0];
+    const T denominator = static_cast<T>(2.0 * static_cast<double>(big_n));
+    auto argument = [denominator](std::size_t numerator) { return static_cast<T>(numerator) / denominator; };
+    for (std::size_t t = 1; t < n; ++t) {
+        // Pair 1 at distance 2, pair 2 at distance 1.
+        auto rotate = [&](const T* s, const T* d, std::size_t distance, T& a, T& b) {
+            const T first = argument(2 * distance * t);
+            const T second = argument(2 * distance * (n - t));
+            a = cospi(first) * (s[t] + tanpi(first) * d[n - t]);
+            b = cospi(second) * (d[n - t] + tanpi(second) * s[t]);
+        };
+        T pair1_a, pair1_b, pair2_a, pair2_b;
+        rotate(s1, d1, 2, pair1_a, pair1_b);
+        rotate(s2, d2, 1, pair2_a, pair2_b);
+        y[t] = (pair1_a + pair2_a) + u[t];
+        y[2 * n - t] = T(2) * (b2 * pair2_b + b1 * pair1_b) - y[t];
+        y[2 * n + t] = T(-2) * (u[t] + (a1 * pair2_a - a2 * pair1_a)) - y[2 * n - t];
+        y[4 * n - t] = T(-2) * (b1 * pair2_b - b2 * pair1_b) - y[2 * n + t];
+        y[4 * n + t] = T(2) * (u[t] + (a1 * pair1_a - a2 * pair2_a)) - y[4 * n - t];
+    }
+    return y;
+}
+
+TYPED_TEST(Type2Composite, Radix5GivesTheWrittenOutSchemeBitForBit) {
+    using T = TypeParam;
+    for (std::size_t n : {1, 2, 3, 4, 5, 7, 8, 9, 13, 16, 40}) {
+        SCOPED_TRACE(n);
+        auto inner = direct_dct2<T>(n);
+        const auto x = sample_input<T>(5 * n, static_cast<std::uint32_t>(n));
+        std::vector<T> y(5 * n);
+        ASSERT_TRUE((*Dct2MixedRadix5<T>::create(5 * n, inner))->execute_out_of_place(x, y));
+        EXPECT_EQ(y, plain_radix5<T>(x, *inner));
+    }
+}
+
 // The combination factors of every radix against cos(2 pi m d / p) and
 // sin(pi (2m-1) d / p), and the single-precision constants against the exact values.
 template <class Radix>
