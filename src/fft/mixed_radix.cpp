@@ -138,14 +138,15 @@ template <class T>
 using Stage = typename MixedRadixFft<T>::Stage;
 
 // All passes of one transform: the first reads `input`, each writes where the
-// one before did not, and the last writes `output`. In place (input = output)
-// an odd number of passes ends in the scratch and is copied back.
+// one before did not, and the last writes `output`. With an odd number of
+// passes the first one writes `output`; when that is `input` too (in place),
+// it can: the first pass (l1 = 1) writes every butterfly's results to the very
+// positions it read them from.
 template <class T>
 VELTA_FFT_INLINE void run_passes(const Stage<T>* stages, std::size_t count, std::size_t n, const Complex<T>* input,
                                  Complex<T>* output, Complex<T>* scratch, bool wide) {
-    const bool in_place = input == output;
     const Complex<T>* from = input;
-    Complex<T>* to = in_place || count % 2 == 0 ? scratch : output;
+    Complex<T>* to = count % 2 == 1 ? output : scratch;
     Complex<T>* work = scratch + n;
     for (const Stage<T>& stage : std::span(stages, count)) {
         const Complex<T>* tw = stage.twiddles.data();
@@ -171,7 +172,6 @@ VELTA_FFT_INLINE void run_passes(const Stage<T>* stages, std::size_t count, std:
         from = to;
         to = to == scratch ? output : scratch;
     }
-    if (from != output) std::copy(from, from + n, output);
 }
 
 // On x86-64 the passes are compiled twice, for the baseline and for AVX2, and
