@@ -1,0 +1,99 @@
+"""Per-call time of velta from Python beside scipy.fft and pyFFTW.
+
+For each transform (DCT-II, DST-II), precision and length N = 8 ... 65536,
+prints microseconds per call of
+
+    into   DctPlan.execute_into(x, out)   (preallocated output)
+    exec   DctPlan.execute(y)             (in place)
+    dct    velta.dct(x)                   (plans anew, converts, copies)
+    scipy  scipy.fft.dct / scipy.fft.dst  (type 2, unnormalised)
+    fftw   pyFFTW's planned FFTW object, called with no arguments
+           (REDFT10 / RODFT10, FFTW_MEASURE)
+
+and the ratios scipy/into and fftw/into (above 1: velta is faster). All
+transforms are unnormalised; scipy's and FFTW's differ from velta's by a
+factor 2, which costs nothing. scipy and pyFFTW are skipped when missing
+(`pip install scipy pyfftw`).
+
+Usage: python3 bench/bench_python.py [N ...]
+"""
+
+import sys
+import timeit
+
+import numpy as np
+
+import velta
+
+try:
+    import scipy.fft as scipy_fft
+except ImportError:
+    scipy_fft = None
+
+try:
+    import pyfftw
+except ImportError:
+    pyfftw = None
+
+LENGTHS = [8 << i for i in range(14)]  # 8 ... 65536
+KINDS = {"type2": ("dct", "FFTW_REDFT10"), "dst2": ("dst", "FFTW_RODFT10")}
+DTYPES = {"f64": np.float64, "f32": np.float32}
+
+
+def microseconds(call):
+    """Best of five rounds, each at least 0.1 s of back-to-back calls."""
+    timer = timeit.Timer(call)
+    number, _ = timer.autorange()
+    number = max(number, 1) * 5
+    return min(timer.repeat(repeat=5, number=number)) / number * 1e6
+
+
+def measure(kind, dtype, n, rng):
+    numpy_type = DTYPES[dtype]
+    x = rng.standard_normal(n).astype(numpy_type)
+    out = np.empty(n, numpy_type)
+    # Repeated in place, random values would grow into infinities; zeros stay
+    # zeros and cost the same arithmetic.
+    y = np.zeros(n, numpy_type)
+    plan = velta.DctPlan(kind, n, dtype)
+    row = {
+        "into": microseconds(lambda: plan.execute_into(x, out)),
+        "exec": microseconds(lambda: plan.execute(y)),
+        "dct": microseconds(lambda: velta.dct(x, kind, dtype)),
+    }
+    if scipy_fft is not None:
+        scipy_transform = getattr(scipy_fft, KINDS[kind][0])
+        row["scipy"] = microseconds(lambda: scipy_transform(x, type=2))
+    if pyfftw is not None:
+        source = pyfftw.empty_aligned(n, dtype=numpy_type)
+        target = pyfftw.empty_aligned(n, dtype=numpy_type)
+        fftw = pyfftw.FFTW(source, target, direction=KINDS[kind][1], flags=("FFTW_MEASURE",))
+        source[:] = x
+        row["fftw"] = microseconds(fftw)
+    return row
+
+
+def main():
+    lengths = [int(arg) for arg in sys.argv[1:]] or LENGTHS
+    rng = np.random.default_rng(7)
+    columns = ["into", "exec", "dct", "scipy", "fftw"]
+    print(f"velta from Python, microseconds per call (numpy {np.__version__}, Python {sys.version.split()[0]})")
+    if scipy_fft is None:
+        print("scipy not installed: its column is empty")
+    if pyfftw is None:
+        print("pyFFTW not installed: its column is empty")
+    header = f"{'kind':5} {'dtype':5} {'N':>6} " + " ".join(f"{c:>9}" for c in columns)
+    header += f" {'scipy/into':>10} {'fftw/into':>9}"
+    print(header)
+    for kind in KINDS:
+        for dtype in DTYPES:
+            for n in lengths:
+                row = measure(kind, dtype, n, rng)
+                cells = " ".join(f"{row[c]:9.3f}" if c in row else f"{'-':>9}" for c in columns)
+                scipy_ratio = f"{row['scipy'] / row['into']:10.2f}" if "scipy" in row else f"{'-':>10}"
+                fftw_ratio = f"{row['fftw'] / row['into']:9.2f}" if "fftw" in row else f"{'-':>9}"
+                print(f"{kind:5} {dtype:5} {n:6d} {cells} {scipy_ratio} {fftw_ratio}", flush=True)
+
+
+if __name__ == "__main__":
+    main()
