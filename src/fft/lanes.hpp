@@ -59,13 +59,13 @@ struct Lanes {
         return signs;
     }
 
-    VELTA_FFT_INLINE friend Lanes operator+(Lanes a, Lanes b) { return {a.v + b.v}; }
-    VELTA_FFT_INLINE friend Lanes operator-(Lanes a, Lanes b) { return {a.v - b.v}; }
-    VELTA_FFT_INLINE friend Lanes operator*(Lanes a, T s) { return {a.v * s}; }
+    VELTA_FFT_INLINE friend Lanes operator+(const Lanes& a, const Lanes& b) { return {a.v + b.v}; }
+    VELTA_FFT_INLINE friend Lanes operator-(const Lanes& a, const Lanes& b) { return {a.v - b.v}; }
+    VELTA_FFT_INLINE friend Lanes operator*(const Lanes& a, T s) { return {a.v * s}; }
     // The product with a twiddle w given as real_pair = (w.re, w.re) and
     // signed_imaginary = (-w.im, w.im) per lane: (a.re w.re + a.im (-w.im),
     // a.im w.re + a.re w.im), which rounds exactly as a * w of Complex<T>.
-    VELTA_FFT_INLINE Lanes turned_by(Lanes real_pair, Lanes signed_imaginary) const {
+    VELTA_FFT_INLINE Lanes turned_by(const Lanes& real_pair, const Lanes& signed_imaginary) const {
         return {v * real_pair.v + swapped() * signed_imaginary.v};
     }
 };
@@ -77,7 +77,7 @@ VELTA_FFT_INLINE Complex<T> times_minus_i(Complex<T> a) {
 }
 
 template <class T, std::size_t L>
-VELTA_FFT_INLINE Lanes<T, L> times_minus_i(Lanes<T, L> a) {
+VELTA_FFT_INLINE Lanes<T, L> times_minus_i(const Lanes<T, L>& a) {
     return {a.swapped() * Lanes<T, L>::conjugating_signs()};
 }
 
