@@ -49,7 +49,7 @@ Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> inp
         return x[i];
     };
 
-    // Two indices per step, so the sign of the last block's entries is fixed in each.
+    // Step 1 for index i: sums, then rotated differences, negated at odd i in the last block.
     const Complex<T>* twiddles = fields.twiddles.data();
     auto fold = [&](std::size_t i, bool negate) __attribute__((always_inline)) {
         const T a = load(i);
@@ -97,6 +97,7 @@ Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> inp
         const V r = diff_inner * cosine - diff_outer * sine;
         lanes::store(w + n - i - width, lanes::reverse<T>(r * alternating));
     }
+    // The rest two indices per step, so each sign is fixed.
     for (; i + 1 < quarter; i += 2) {
         fold(i, false);
         fold(i + 1, true);
@@ -160,6 +161,7 @@ Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> inp
         store_lanes(first + 2 * width, lanes::interleave_low<T>(pairs_high, h_high));
         store_lanes(first + 3 * width, lanes::interleave_high<T>(pairs_high, h_high));
     }
+    // The rest two indices per step, so each sign is fixed.
     for (; k + 2 < quarter; k += 2) {
         assemble(k, quarter_odd);
         assemble(k + 1, !quarter_odd);
