@@ -64,8 +64,8 @@ std::vector<std::size_t> compared_outputs(std::size_t n) {
     return outputs;
 }
 
-// Whether the DCT-II plan of n (or the DCT-II inside a DST-II plan) has a
-// mixed radix 2 or 6 level. Their odd outputs come from a running recurrence
+// Whether the DCT-II plan of n has a mixed radix 2 or 6 level (DST-II plans
+// never have one: their DCT-II halves and quarters are powers of two). Their odd outputs come from a running recurrence
 // X[j] = U[k] - X[j'], which sums the inner executor's errors along the whole
 // block: the error grows with sqrt(N) there.
 bool has_recurrence_level(std::size_t n) {
@@ -165,7 +165,7 @@ TEST(PlannedType2, EveryLengthAgainstTheReference) {
                 const double error_double = planned_error<double>(kind, scaling, input, outputs, expected);
                 const double error_float = planned_error<float>(kind, scaling, input, outputs, expected);
                 // Up to 4096: 1e-14 and 2e-6, or that times sqrt(N)/2 over a recurrence level.
-                const bool recurrence = has_recurrence_level(n);
+                const bool recurrence = kind == TransformType::Dct2 && has_recurrence_level(n);
                 const double growth = recurrence ? std::sqrt(static_cast<double>(n)) / 2 : 1;
                 const double above = n <= 4096 ? 1 : 2;
                 EXPECT_LT(error_double, 1e-14 * growth * above);
