@@ -37,6 +37,26 @@ struct Lanes {
             if constexpr (L == 4) return {__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7)};
         }
     }
+    // Rows l of L complex values become columns: afterwards rows[t] holds
+    // value t of every former row, in row order.
+    VELTA_FFT_INLINE static void transpose(Lanes* rows) {
+        if constexpr (L == 2) {
+            const Vector first = __builtin_shufflevector(rows[0].v, rows[1].v, 0, 1, 4, 5);
+            const Vector second = __builtin_shufflevector(rows[0].v, rows[1].v, 2, 3, 6, 7);
+            rows[0].v = first;
+            rows[1].v = second;
+        } else if constexpr (L == 4) {
+            // Pairs of rows interleaved, then pairs of pairs.
+            const Vector t0 = __builtin_shufflevector(rows[0].v, rows[1].v, 0, 1, 8, 9, 2, 3, 10, 11);
+            const Vector t1 = __builtin_shufflevector(rows[0].v, rows[1].v, 4, 5, 12, 13, 6, 7, 14, 15);
+            const Vector t2 = __builtin_shufflevector(rows[2].v, rows[3].v, 0, 1, 8, 9, 2, 3, 10, 11);
+            const Vector t3 = __builtin_shufflevector(rows[2].v, rows[3].v, 4, 5, 12, 13, 6, 7, 14, 15);
+            rows[0].v = __builtin_shufflevector(t0, t2, 0, 1, 2, 3, 8, 9, 10, 11);
+            rows[1].v = __builtin_shufflevector(t0, t2, 4, 5, 6, 7, 12, 13, 14, 15);
+            rows[2].v = __builtin_shufflevector(t1, t3, 0, 1, 2, 3, 8, 9, 10, 11);
+            rows[3].v = __builtin_shufflevector(t1, t3, 4, 5, 6, 7, 12, 13, 14, 15);
+        }
+    }
     VELTA_FFT_INLINE void store(Complex<T>* destination) const { std::memcpy(destination, &v, sizeof v); }
 
     // (re, im) -> (im, re) in every lane.

@@ -59,8 +59,21 @@ VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, std::size_t ido
     V a[capacity];
     if (ido == 1) {
         for (std::size_t k = 0; k < l1; k += L) {
+            if constexpr (L > 1 && fixed != 0 && fixed % L == 0) {
+                // The legs of L blocks are L contiguous runs: load them whole and transpose.
 #pragma GCC unroll 16
-            for (std::size_t j = 0; j < p; ++j) a[j] = V::gather(cc + k * p + j, p);
+                for (std::size_t m = 0; m < p; m += L) {
+                    V rows[L];
+#pragma GCC unroll 4
+                    for (std::size_t l = 0; l < L; ++l) rows[l] = V::load(cc + (k + l) * p + m);
+                    V::transpose(rows);
+#pragma GCC unroll 4
+                    for (std::size_t t = 0; t < L; ++t) a[m + t] = rows[t];
+                }
+            } else {
+#pragma GCC unroll 16
+                for (std::size_t j = 0; j < p; ++j) a[j] = V::gather(cc + k * p + j, p);
+            }
             butterfly(a);
 #pragma GCC unroll 16
             for (std::size_t j = 0; j < p; ++j) a[j].store(ch + k + l1 * j);
