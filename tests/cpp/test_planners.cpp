@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fft_adapter.hpp"
@@ -270,6 +271,33 @@ TYPED_TEST(Planners, ZeroLengthAndTheTypedFactory) {
         auto plan = plan_transform<T>(kind, 8, Scaling::None);
         ASSERT_TRUE(plan);
         EXPECT_EQ((*plan)->length(), 8u);
+    }
+}
+
+// Executors are immutable: threads sharing one plan, each with its own
+// buffers and scratch, get the single-threaded results.
+TYPED_TEST(Planners, OnePlanRunsOnManyThreadsAtOnce) {
+    using T = TypeParam;
+    for (auto [kind, n] : std::vector<std::pair<TransformType, std::size_t>>{
+             {TransformType::Dct2, 1000}, {TransformType::Dct2, 2048}, {TransformType::Dct2, 1072},
+             {TransformType::Dst2, 1000}, {TransformType::Dst2, 64}}) {
+        auto plan = *plan_transform<T>(kind, n, Scaling::Ortho);
+        const auto input = testing::sample_input<T>(4 * n, 3);
+        std::vector<T> expected = input;
+        ASSERT_TRUE(plan->execute(expected));
+        std::vector<std::vector<T>> results(8, input);
+        std::vector<std::thread> threads;
+        for (auto& result : results) {
+            threads.emplace_back([&plan, &result] {
+                for (int repeat = 0; repeat < 20; ++repeat) {
+                    std::vector<T> data = result;
+                    if (!plan->execute(data)) return;
+                    if (repeat == 19) result = data;
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        for (const auto& result : results) EXPECT_EQ(result, expected) << n;
     }
 }
 
