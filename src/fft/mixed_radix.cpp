@@ -11,19 +11,13 @@
 #include <utility>
 
 #include "fft/butterflies.hpp"
+#include "fft/dispatch.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
 #include "util.hpp"
 
 namespace velta::fft {
 namespace {
-
-// Complex values per machine vector of 16 bytes, the width every x86-64 and
-// every NEON unit has, and of 32 bytes, the width of AVX.
-template <class T>
-constexpr std::size_t narrow_lanes = 16 / sizeof(Complex<T>) > 0 ? 16 / sizeof(Complex<T>) : 1;
-template <class T>
-constexpr std::size_t wide_lanes = 2 * narrow_lanes<T>;
 
 // The twiddles of a stage come in groups of G = wide_lanes positions i; a
 // group holds, for j = 1 ... p-1 in turn, the G real pairs (w.re, w.re) and
@@ -186,19 +180,6 @@ VELTA_FFT_INLINE void run_passes(const Stage<T>* stages, std::size_t count, std:
         to = to == scratch ? output : scratch;
     }
 }
-
-// On x86-64 the passes are compiled twice, for the baseline and for AVX2, and
-// the loader picks the copy the processor can run (GCC function
-// multiversioning). Everything the passes call is inlined into each copy.
-// Both copies round the same operations in the same order: AVX2 brings no
-// fused multiply-add, so the results are identical.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define VELTA_FFT_DISPATCH __attribute__((target_clones("avx2", "default"), flatten))
-bool processor_has_wide_vectors() { return __builtin_cpu_supports("avx2"); }
-#else
-#define VELTA_FFT_DISPATCH __attribute__((flatten))
-bool processor_has_wide_vectors() { return false; }
-#endif
 
 VELTA_FFT_DISPATCH void run_all_passes(const Stage<double>* stages, std::size_t count, std::size_t n,
                                        const Complex<double>* input, Complex<double>* output,

@@ -1,8 +1,13 @@
+// The 32-byte vectors of the wide lanes never cross a call: everything that
+// takes them is inlined, so the ABI note about them without AVX does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "fft/real_fft.hpp"
 
 #include <new>
 #include <utility>
 
+#include "fft/dispatch.hpp"
 #include "fft/lanes.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
@@ -18,7 +23,8 @@ RealToComplexFft<T>::RealToComplexFft(std::size_t n, TransformPointer<T> inner, 
       real_pairs_(std::move(real_pairs)),
       signed_imaginary_(std::move(signed_imaginary)),
       // Odd n runs the full complex transform on a copy of the input in scratch.
-      scratch_length_(inner_->scratch_length() + (n % 2 == 0 ? 0 : n)) {}
+      scratch_length_(inner_->scratch_length() + (n % 2 == 0 ? 0 : n)),
+      wide_(processor_has_wide_vectors()) {}
 
 template <class T>
 std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToComplexFft<T>::create(std::size_t n) {
@@ -75,45 +81,71 @@ Outcome RealToComplexFft<T>::execute_with_scratch(std::span<T> input, std::span<
     return {};
 }
 
-// The samples taken in pairs are n/2 complex values z[j] = x[2j] + i x[2j+1];
+namespace {
+
+// The samples taken in pairs are h = n/2 complex values z[j] = x[2j] + i x[2j+1];
 // their DFT Z splits into the DFTs of the even and the odd samples,
 // E[k] = (Z[k] + conj Z[h-k]) / 2 and O[k] = (Z[k] - conj Z[h-k]) / 2i, and
 // X[k] = E[k] + e^(-2 pi i k/n) O[k], X[h-k] = conj(E[k] - e^(-2 pi i k/n) O[k]).
-template <class T>
-void RealToComplexFft<T>::transform_even(const T* input, Complex<T>* output, Complex<T>* scratch) const {
-    const std::size_t h = n_ / 2;
-    // The samples in pairs are already laid out as the complex values z[j].
-    inner_->run_out_of_place(reinterpret_cast<const Complex<T>*>(input), output, scratch);
-
-    const Complex<T> z0 = output[0];
-    using V = Lanes<T, 16 / sizeof(Complex<T>)>;
-    constexpr std::size_t lanes = V::count;
+// `spectrum` holds Z on entry and X[0] ... X[h] on return.
+template <class T, std::size_t L>
+VELTA_FFT_INLINE std::size_t untangle_lanes(Complex<T>* spectrum, std::size_t h, const Complex<T>* real_pairs,
+                                            const Complex<T>* signed_imaginary) {
+    using V = Lanes<T, L>;
     std::size_t k = 1;
-    // L bins k ... k+L-1 with their partners h-k ... h-k-L+1, while the two groups stay apart.
-    for (; 2 * (k + lanes - 1) < h; k += lanes) {
-        const V a = V::load(output + k);
-        const V b = V::load(output + h - k - (lanes - 1)).reversed().conj();
+    // Bins k ... k+L-1 with their partners h-k ... h-k-L+1, while the two groups stay apart.
+    for (; 2 * (k + L - 1) < h; k += L) {
+        const V a = V::load(spectrum + k);
+        const V b = V::load(spectrum + h - k - (L - 1)).reversed().conj();
         const V even = (a + b) * T(0.5);
         const V difference = (a - b) * T(0.5);
-        const V odd = times_minus_i(difference).turned_by(V::load(real_pairs_.data() + k),
-                                                          V::load(signed_imaginary_.data() + k));
-        (even - odd).conj().reversed().store(output + h - k - (lanes - 1));
-        (even + odd).store(output + k);
+        const V odd =
+            times_minus_i(difference).turned_by(V::load(real_pairs + k), V::load(signed_imaginary + k));
+        (even - odd).conj().reversed().store(spectrum + h - k - (L - 1));
+        (even + odd).store(spectrum + k);
     }
+    return k;
+}
+
+template <class T>
+VELTA_FFT_INLINE void untangle(Complex<T>* spectrum, std::size_t h, const Complex<T>* real_pairs,
+                               const Complex<T>* signed_imaginary, bool wide) {
+    const Complex<T> z0 = spectrum[0];
+    std::size_t k = wide ? untangle_lanes<T, wide_lanes<T>>(spectrum, h, real_pairs, signed_imaginary)
+                         : untangle_lanes<T, narrow_lanes<T>>(spectrum, h, real_pairs, signed_imaginary);
     for (; 2 * k <= h; ++k) {
-        const Complex<T> a = output[k];
-        const Complex<T> b = output[h - k].conj();
+        const Complex<T> a = spectrum[k];
+        const Complex<T> b = spectrum[h - k].conj();
         const Complex<T> even = (a + b) * T(0.5);
         const Complex<T> difference = (a - b) * T(0.5);
-        const Complex<T> w{real_pairs_[k].re, signed_imaginary_[k].im};
+        const Complex<T> w{real_pairs[k].re, signed_imaginary[k].im};
         // Dividing by i turns (re, im) into (im, -re).
         const Complex<T> odd = Complex<T>{difference.im, -difference.re} * w;
         // For k = h/2 both land in one bin: the direct form is written last.
-        output[h - k] = (even - odd).conj();
-        output[k] = even + odd;
+        spectrum[h - k] = (even - odd).conj();
+        spectrum[k] = even + odd;
     }
-    output[0] = {z0.re + z0.im, T(0)};
-    output[h] = {z0.re - z0.im, T(0)};
+    spectrum[0] = {z0.re + z0.im, T(0)};
+    spectrum[h] = {z0.re - z0.im, T(0)};
+}
+
+VELTA_FFT_DISPATCH void untangle_halves(Complex<double>* spectrum, std::size_t h, const Complex<double>* real_pairs,
+                                        const Complex<double>* signed_imaginary, bool wide) {
+    untangle(spectrum, h, real_pairs, signed_imaginary, wide);
+}
+
+VELTA_FFT_DISPATCH void untangle_halves(Complex<float>* spectrum, std::size_t h, const Complex<float>* real_pairs,
+                                        const Complex<float>* signed_imaginary, bool wide) {
+    untangle(spectrum, h, real_pairs, signed_imaginary, wide);
+}
+
+}  // namespace
+
+template <class T>
+void RealToComplexFft<T>::transform_even(const T* input, Complex<T>* output, Complex<T>* scratch) const {
+    // The samples in pairs are already laid out as the complex values z[j].
+    inner_->run_out_of_place(reinterpret_cast<const Complex<T>*>(input), output, scratch);
+    untangle_halves(output, n_ / 2, real_pairs_.data(), signed_imaginary_.data(), wide_);
 }
 
 template <class T>

@@ -47,6 +47,7 @@ private:
     std::vector<Complex<T>> real_pairs_;
     std::vector<Complex<T>> signed_imaginary_;
     std::size_t scratch_length_;
+    bool wide_;  // the processor runs 32-byte vectors
 };
 
 extern template class RealToComplexFft<float>;
