@@ -75,7 +75,9 @@ template <>
 struct Fftw<float> {
     using Plan = fftwf_plan;
     using Cell = fftwf_complex;
-    static Plan complex(int n, Cell* in, Cell* out) { return fftwf_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_MEASURE); }
+    static Plan complex(int n, Cell* in, Cell* out) {
+        return fftwf_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_MEASURE);
+    }
     static Plan real(int n, float* in, Cell* out) { return fftwf_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE); }
     static void execute(Plan p) { fftwf_execute(p); }
     static void destroy(Plan p) { fftwf_destroy_plan(p); }

@@ -54,9 +54,7 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
     }
     if (auto transformed = transform_in_double(*exact_kernel); !transformed)
         return std::unexpected(std::move(transformed.error()));
-    const auto divisor = static_cast<double>(*m);
-    for (std::size_t k = 0; k < *m; ++k)
-        (*kernel)[k] = {static_cast<T>((*exact_kernel)[k].re / divisor), static_cast<T>((*exact_kernel)[k].im / divisor)};
+    divide_and_round(*exact_kernel, static_cast<double>(*m), *kernel);
 
     return std::make_unique<const BluesteinFft>(std::move(*inner), std::move(*chirp), std::move(*kernel));
 }

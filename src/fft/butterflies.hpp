@@ -75,7 +75,8 @@ struct Radix8 {
 // u = sum_m d_m sin(2 pi jm/p), y[j] = t - i u and y[p-j] = t + i u.
 // `cosines` and `sines` hold those values at [(j-1) h + (m-1)], h = (p-1)/2.
 template <class T, class C>
-VELTA_FFT_INLINE void odd_radix_butterfly(std::size_t p, const T* cosines, const T* sines, C* a, C* sums, C* differences) {
+VELTA_FFT_INLINE void odd_radix_butterfly(std::size_t p, const T* cosines, const T* sines, C* a, C* sums,
+                                          C* differences) {
     const std::size_t h = (p - 1) / 2;
     C total = a[0];
 #pragma GCC unroll 16

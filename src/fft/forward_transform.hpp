@@ -41,6 +41,13 @@ std::expected<TransformPointer<T>, EngineError> plan_forward(std::size_t n);
 // precision plans are computed this way too, then rounded once.
 Outcome transform_in_double(std::vector<Complex<double>>& values);
 
+// out[k] = exact[k] / divisor, rounded once to T.
+template <class T>
+void divide_and_round(const std::vector<Complex<double>>& exact, double divisor, std::vector<Complex<T>>& out) {
+    for (std::size_t k = 0; k < exact.size(); ++k)
+        out[k] = {static_cast<T>(exact[k].re / divisor), static_cast<T>(exact[k].im / divisor)};
+}
+
 extern template std::expected<TransformPointer<float>, EngineError> plan_forward<float>(std::size_t);
 extern template std::expected<TransformPointer<double>, EngineError> plan_forward<double>(std::size_t);
 

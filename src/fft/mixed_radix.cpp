@@ -34,12 +34,12 @@ std::size_t twiddle_index(std::size_t p, std::size_t j, std::size_t i) {
 
 // The input of a pass is cc[i + ido (j + p k)] and its output ch[i + ido (k + l1 j)]
 // for leg j < p, block k < l1 and position i < ido; legs j >= 1 of the output
-// are turned by the twiddles (j, i) of the stage (see twiddle_index). The last pass (ido = 1) needs
-// no twiddles. L neighbouring positions (or blocks, when ido = 1) go through
-// the butterfly side by side.
+// are turned by the twiddles (j, i) of the stage (see twiddle_index). The last
+// pass (ido = 1) needs no twiddles. L neighbouring positions (or blocks, when
+// ido = 1) go through the butterfly side by side.
 template <std::size_t L, class T, class Butterfly>
-VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc,
-                    Complex<T>* ch, const Complex<T>* tw) {
+VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1,
+                                     const Complex<T>* cc, Complex<T>* ch, const Complex<T>* tw) {
     using V = Lanes<T, L>;
     constexpr std::size_t fixed = Butterfly::radix;
     constexpr std::size_t capacity = [] {
@@ -95,8 +95,8 @@ VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, std::size_t ido
 // Runs the pass with the widest lanes that divide its loop; the wide ones
 // only where the processor has them.
 template <class T, class Butterfly>
-VELTA_FFT_INLINE void run_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc, Complex<T>* ch,
-              const Complex<T>* tw, bool wide) {
+VELTA_FFT_INLINE void run_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc,
+                               Complex<T>* ch, const Complex<T>* tw, bool wide) {
     const std::size_t loop = ido == 1 ? l1 : ido;
     if (wide && loop % wide_lanes<T> == 0)
         butterfly_pass<wide_lanes<T>>(butterfly, ido, l1, cc, ch, tw);

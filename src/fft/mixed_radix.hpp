@@ -33,7 +33,8 @@ public:
 
     // `factors` multiply to n, in the order of the passes; every factor larger
     // than largest_butterfly_radix gets a planned inner transform.
-    static std::expected<TransformPointer<T>, EngineError> create(std::size_t n, const std::vector<std::size_t>& factors);
+    static std::expected<TransformPointer<T>, EngineError> create(std::size_t n,
+                                                                  const std::vector<std::size_t>& factors);
 
     // `wide`: the processor runs 32-byte vectors.
     MixedRadixFft(std::size_t n, std::vector<Stage> stages, std::size_t scratch_length, bool wide)

@@ -51,9 +51,7 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     }
     if (auto transformed = transform_in_double(*exact_kernel); !transformed)
         return std::unexpected(std::move(transformed.error()));
-    const auto divisor = static_cast<double>(convolution_length);
-    for (std::size_t q = 0; q < convolution_length; ++q)
-        (*kernel)[q] = {static_cast<T>((*exact_kernel)[q].re / divisor), static_cast<T>((*exact_kernel)[q].im / divisor)};
+    divide_and_round(*exact_kernel, static_cast<double>(convolution_length), *kernel);
 
     return std::make_unique<const RaderFft>(std::move(*inner), std::move(*input_order), std::move(*output_order),
                                             std::move(*kernel));

@@ -191,7 +191,8 @@ TEST(FftPlans, RunFailuresCarryTheEngineTexts) {
     std::vector<Complex<double>> seven(7);
     auto wrong_size = (*plan)->execute(seven);
     ASSERT_FALSE(wrong_size);
-    EXPECT_EQ(wrong_size.error().display(), "Size 7 is assumed to be multiplier of 6 to execute many DFT, but it wasn't");
+    EXPECT_EQ(wrong_size.error().display(),
+              "Size 7 is assumed to be multiplier of 6 to execute many DFT, but it wasn't");
 
     std::vector<Complex<double>> six(6);
     auto empty = (*plan)->execute(std::span<Complex<double>>{});
