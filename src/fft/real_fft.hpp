@@ -19,8 +19,8 @@ public:
     // Plans length n >= 1; fails (never throws) when tables cannot be allocated.
     static std::expected<std::shared_ptr<const RealToComplexFft>, EngineError> create(std::size_t n);
 
-    // input: k >= 1 blocks of n samples (may be used as work space); output: k
-    // blocks of n/2 + 1 bins. Allocates scratch.
+    // input: k >= 1 blocks of n samples, left as they are (callers may not
+    // count on that); output: k blocks of n/2 + 1 bins. Allocates scratch.
     Outcome execute(std::span<T> input, std::span<Complex<T>> output) const;
     // The same with caller scratch of at least complex_scratch_length() values.
     Outcome execute_with_scratch(std::span<T> input, std::span<Complex<T>> output,
