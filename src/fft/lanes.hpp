@@ -17,7 +17,6 @@ namespace velta::fft {
 
 template <class T, std::size_t L>
 struct Lanes {
-    static constexpr std::size_t count = L;
     typedef T Vector __attribute__((vector_size(2 * L * sizeof(T))));
     Vector v;
 

@@ -23,8 +23,9 @@ public:
     void run(Complex<T>*, Complex<T>*) const override {}
 };
 
-// The passes of the mixed-radix transform: the twos as radix 8 with one
-// radix 4 or 2 in front, then the odd primes in rising order.
+// The passes of the mixed-radix transform: the odd primes in rising order,
+// then the twos as radix 8 after one radix 4 or 2. The last pass gathers its
+// legs across blocks; a power of two there loads them as whole runs.
 std::vector<std::size_t> pass_order(const std::vector<std::size_t>& primes) {
     const auto twos = static_cast<std::size_t>(std::count(primes.begin(), primes.end(), std::size_t{2}));
     std::vector<std::size_t> order;
