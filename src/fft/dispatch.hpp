@@ -22,7 +22,11 @@ constexpr std::size_t wide_lanes = 2 * narrow_lanes<T>;
 // only taken where processor_has_wide_vectors() says so.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define VELTA_FFT_DISPATCH __attribute__((target_clones("avx2", "default"), flatten))
-inline bool processor_has_wide_vectors() { return __builtin_cpu_supports("avx2"); }
+inline bool processor_has_wide_vectors() {
+    // Harmless when the runtime has already filled in the processor model; needed if it has not yet.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
 #else
 #define VELTA_FFT_DISPATCH __attribute__((flatten))
 inline bool processor_has_wide_vectors() { return false; }
