@@ -4,6 +4,7 @@
 
 #include "trigonometry.hpp"
 #include "type2/assert_equal.hpp"
+#include "type2/lanes.hpp"
 #include "util.hpp"
 
 namespace velta {
@@ -12,10 +13,11 @@ namespace {
 // The double nearest sqrt(3).
 constexpr double sqrt3 = 1.7320508075688772;
 
-// Single precision runs the whole row in single precision: f, 2N, the
+// The seven twiddles of butterfly i into column i of the rows. Single
+// precision runs the whole computation in single precision: f, 2N, the
 // numerators and the quotients.
 template <class T>
-Radix6Twiddles<T> twiddle_row(std::size_t i, std::size_t n) {
+void fill_twiddles(std::span<T> rows, std::size_t i, std::size_t m, std::size_t n) {
     const T f = static_cast<T>(2 * i + 1);
     const T two_n = static_cast<T>(2.0 * static_cast<double>(n));
     const T root3 = static_cast<T>(sqrt3);
@@ -23,7 +25,14 @@ Radix6Twiddles<T> twiddle_row(std::size_t i, std::size_t n) {
     const SinCos<T> two = sincospi(T((f + f) / two_n));
     const SinCos<T> three = sincospi(T((f * T(3)) / two_n));
     const SinCos<T> five = sincospi(T((f * T(5)) / two_n));
-    return {one.cos, one.sin * root3, two.cos, two.sin * root3, three.cos, five.cos, five.sin * -root3};
+    auto at = [&](Radix6Twiddle which) -> T& { return rows[static_cast<std::size_t>(which) * m + i]; };
+    at(Radix6Twiddle::Cos1) = one.cos;
+    at(Radix6Twiddle::Sqrt3Sin1) = one.sin * root3;
+    at(Radix6Twiddle::Cos2) = two.cos;
+    at(Radix6Twiddle::Sqrt3Sin2) = two.sin * root3;
+    at(Radix6Twiddle::Cos3) = three.cos;
+    at(Radix6Twiddle::Cos5) = five.cos;
+    at(Radix6Twiddle::MinusSqrt3Sin5) = five.sin * -root3;
 }
 
 }  // namespace
@@ -32,15 +41,16 @@ template <class T>
 Result<ExecutorHandle<T>> Dct2MixedRadix6<T>::create(std::size_t n, ExecutorHandle<T> inner) {
     assert_equal(n, 6 * inner->length(), "Invalid DCT was received, third size is not multiple of full size");
     const std::size_t m = inner->length();
-    auto twiddles = try_allocate<Radix6Twiddles<T>>(m);
-    // The count of the table's samples, seven per row.
-    if (!twiddles) return fail(DctError::out_of_memory(7 * m));
-    for (std::size_t i = 0; i < m; ++i) (*twiddles)[i] = twiddle_row<T>(i, n);
+    // A count that overflows is refused by the allocation as well.
+    const std::size_t count = radix6_twiddles_per_butterfly * m;
+    auto twiddles = try_allocate<T>(count);
+    if (!twiddles) return fail(DctError::out_of_memory(count));
+    for (std::size_t i = 0; i < m; ++i) fill_twiddles<T>(*twiddles, i, m, n);
     return std::make_shared<const Dct2MixedRadix6<T>>(std::move(*twiddles), std::move(inner), n);
 }
 
 template <class T>
-Dct2MixedRadix6<T>::Dct2MixedRadix6(std::vector<Radix6Twiddles<T>> twiddles, ExecutorHandle<T> inner, std::size_t n)
+Dct2MixedRadix6<T>::Dct2MixedRadix6(std::vector<T> twiddles, ExecutorHandle<T> inner, std::size_t n)
     : twiddles_(std::move(twiddles)),
       inner_(std::move(inner)),
       n_(n),
@@ -48,35 +58,53 @@ Dct2MixedRadix6<T>::Dct2MixedRadix6(std::vector<Radix6Twiddles<T>> twiddles, Exe
       sixth_(inner_->length()) {}
 
 template <class T>
+template <std::size_t Width>
+[[gnu::always_inline]] inline void Dct2MixedRadix6<T>::butterfly(std::size_t i, const T* x, T* w) const {
+    using Pack = lanes::Pack<T, Width>;
+    using Value = typename Pack::Value;
+    const std::size_t m = sixth_;
+    // Lane j of a backward input reads index (its start) - i - j.
+    auto backward = [&](std::size_t start) __attribute__((always_inline)) {
+        return Pack::reverse(Pack::load(x + start - i - (Width - 1)));
+    };
+    auto twiddle = [&](Radix6Twiddle which) __attribute__((always_inline)) {
+        return Pack::load(twiddle_row(which) + i);
+    };
+    const Value a = Pack::load(x + i);
+    const Value b = backward(2 * m - 1);
+    const Value c = Pack::load(x + 2 * m + i);
+    const Value d = backward(4 * m - 1);
+    const Value e = Pack::load(x + 4 * m + i);
+    const Value g = backward(6 * m - 1);
+    const Value cos2 = twiddle(Radix6Twiddle::Cos2);
+    const Value p = b - e;
+    const Value q = c - d;
+    const Value be = b + e;
+    const Value s = (c + d) + be;
+    const Value two_a = a + a;
+    const Value two_g = g + g;
+    const Value l = (two_a + (q + p)) - two_g;
+    const Value r = (two_a - s) + two_g;
+    const Value gg = ((be - c) - d) * twiddle(Radix6Twiddle::Sqrt3Sin2);
+    const Value pq = p - q;
+    Pack::store(w + i, g + (a + s));
+    Pack::store(w + m + i, pq * twiddle(Radix6Twiddle::Sqrt3Sin1) + l * twiddle(Radix6Twiddle::Cos1));
+    Pack::store(w + 2 * m + i, r * cos2 + gg);
+    Pack::store(w + 3 * m + i, (T(2) * ((a - (q + p)) - g)) * twiddle(Radix6Twiddle::Cos3));
+    Pack::store(w + 4 * m + i, (T(2) * cos2) * (r * cos2 - gg) - r);
+    Pack::store(w + 5 * m + i, pq * twiddle(Radix6Twiddle::MinusSqrt3Sin5) + l * twiddle(Radix6Twiddle::Cos5));
+}
+
+template <class T>
 Status Dct2MixedRadix6<T>::run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
     const std::size_t m = sixth_;
     const T* x = input.data();
     T* w = scratch.data();
-    for (std::size_t i = 0; i < m; ++i) {
-        const T a = x[i];
-        const T b = x[2 * m - 1 - i];
-        const T c = x[2 * m + i];
-        const T d = x[4 * m - 1 - i];
-        const T e = x[4 * m + i];
-        const T g = x[6 * m - 1 - i];
-        const Radix6Twiddles<T>& t = twiddles_[i];
-        const T p = b - e;
-        const T q = c - d;
-        const T be = b + e;
-        const T s = (c + d) + be;
-        const T two_a = a + a;
-        const T two_g = g + g;
-        const T l = (two_a + (q + p)) - two_g;
-        const T r = (two_a - s) + two_g;
-        const T gg = ((be - c) - d) * t.sqrt3_sin2;
-        const T pq = p - q;
-        w[i] = g + (a + s);
-        w[m + i] = pq * t.sqrt3_sin1 + l * t.cos1;
-        w[2 * m + i] = r * t.cos2 + gg;
-        w[3 * m + i] = (T(2) * ((a - (q + p)) - g)) * t.cos3;
-        w[4 * m + i] = (T(2) * t.cos2) * (r * t.cos2 - gg) - r;
-        w[5 * m + i] = pq * t.minus_sqrt3_sin5 + l * t.cos5;
-    }
+    // Several butterflies side by side, then the rest one by one.
+    constexpr std::size_t width = lanes::count<T>;
+    std::size_t i = 0;
+    for (; i + width <= m; i += width) butterfly<width>(i, x, w);
+    for (; i < m; ++i) butterfly<1>(i, x, w);
     // A one-point DCT-II leaves its input as it is.
     if (m >= 2) {
         if (auto status = inner_->execute_with_scratch({w, n_}, scratch.subspan(n_, inner_scratch_)); !status)
@@ -85,10 +113,15 @@ Status Dct2MixedRadix6<T>::run(std::span<const T> input, std::span<T> output, st
     T* y = output.data();
     y[0] = w[0];
     for (std::size_t b = 1; b < 6; ++b) y[b] = w[b * m] * T(0.5);
+    // X[6k+b] = U_b[k] - X[6k-b]: five independent running values.
     for (std::size_t k = 1; k < m; ++k) {
         T* row = y + 6 * k;
         row[0] = w[k];
-        for (std::size_t b = 1; b < 6; ++b) row[b] = w[b * m + k] - row[-static_cast<std::ptrdiff_t>(b)];
+        row[1] = w[m + k] - row[-1];
+        row[2] = w[2 * m + k] - row[-2];
+        row[3] = w[3 * m + k] - row[-3];
+        row[4] = w[4 * m + k] - row[-4];
+        row[5] = w[5 * m + k] - row[-5];
     }
     return {};
 }

@@ -3,7 +3,6 @@
 // X[6k+b] through running recurrences.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -13,17 +12,20 @@
 
 namespace velta {
 
-// Row i, f = 2i+1, phi_m = pi m f / (2N).
-template <class T>
-struct Radix6Twiddles {
-    T cos1;
-    T sqrt3_sin1;
-    T cos2;
-    T sqrt3_sin2;
-    T cos3;
-    T cos5;
-    T minus_sqrt3_sin5;
+// The twiddles of butterfly i, f = 2i+1, phi_m = pi m f / (2N): cos phi_1,
+// sqrt3 sin phi_1, cos phi_2, sqrt3 sin phi_2, cos phi_3, cos phi_5 and
+// -sqrt3 sin phi_5. Each is stored as its own row over i, so neighbouring
+// butterflies read neighbouring values.
+enum class Radix6Twiddle : std::size_t {
+    Cos1,
+    Sqrt3Sin1,
+    Cos2,
+    Sqrt3Sin2,
+    Cos3,
+    Cos5,
+    MinusSqrt3Sin5,
 };
+inline constexpr std::size_t radix6_twiddles_per_butterfly = 7;
 
 template <class T>
 class Dct2MixedRadix6 final : public BatchExecutor<Dct2MixedRadix6<T>, T> {
@@ -31,7 +33,7 @@ public:
     // Takes over the inner handle; OutOfMemory when the twiddle table cannot be had.
     static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> inner);
 
-    Dct2MixedRadix6(std::vector<Radix6Twiddles<T>> twiddles, ExecutorHandle<T> inner, std::size_t n);
+    Dct2MixedRadix6(std::vector<T> twiddles, ExecutorHandle<T> inner, std::size_t n);
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return n_ + inner_scratch_; }
@@ -42,8 +44,14 @@ public:
 
 private:
     Status run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
+    // Butterflies i ... i+Width-1 of step 1, one per lane.
+    template <std::size_t Width>
+    void butterfly(std::size_t i, const T* x, T* w) const;
+    const T* twiddle_row(Radix6Twiddle which) const {
+        return twiddles_.data() + static_cast<std::size_t>(which) * sixth_;
+    }
 
-    std::vector<Radix6Twiddles<T>> twiddles_;
+    std::vector<T> twiddles_;  // seven rows of M, see Radix6Twiddle
     ExecutorHandle<T> inner_;
     std::size_t n_;
     std::size_t inner_scratch_;

@@ -430,6 +430,54 @@ TYPED_TEST(Type2Composite, Radix5GivesTheWrittenOutSchemeBitForBit) {
     }
 }
 
+// The radix-6 butterfly and recurrences as written, one index at a time.
+template <class T>
+std::vector<T> plain_radix6(std::span<const T> x, const DctExecutor<T>& inner) {
+    const std::size_t big_n = x.size();
+    const std::size_t m = big_n / 6;
+    const T root3 = static_cast<T>(1.7320508075688772);
+    std::vector<T> w(big_n);
+    for (std::size_t i = 0; i < m; ++i) {
+        const T f = static_cast<T>(2 * i + 1);
+        const T two_n = static_cast<T>(2 * big_n);
+        const SinCos<T> one = sincospi(T(f / two_n)), two = sincospi(T((f + f) / two_n));
+        const SinCos<T> three = sincospi(T((f * T(3)) / two_n)), five = sincospi(T((f * T(5)) / two_n));
+        const T a = x[i], b = x[2 * m - 1 - i], c = x[2 * m + i], d = x[4 * m - 1 - i], e = x[4 * m + i],
+                g = x[6 * m - 1 - i];
+        const T p = b - e, q = c - d, s = (c + d) + (b + e);
+        const T l = 2 * a + (q + p) - 2 * g;
+        const T r = 2 * a - s + 2 * g;
+        const T gg = ((b + e) - c - d) * (two.sin * root3);
+        w[i] = g + (a + s);
+        w[m + i] = (p - q) * (one.sin * root3) + l * one.cos;
+        w[2 * m + i] = r * two.cos + gg;
+        w[3 * m + i] = 2 * (a - (q + p) - g) * three.cos;
+        w[4 * m + i] = 2 * two.cos * (r * two.cos - gg) - r;
+        w[5 * m + i] = (p - q) * (five.sin * -root3) + l * five.cos;
+    }
+    if (m >= 2) EXPECT_TRUE(inner.execute(w));
+    std::vector<T> y(big_n);
+    y[0] = w[0];
+    for (std::size_t b = 1; b < 6; ++b) y[b] = w[b * m] / 2;
+    for (std::size_t k = 1; k < m; ++k) {
+        y[6 * k] = w[k];
+        for (std::size_t b = 1; b < 6; ++b) y[6 * k + b] = w[b * m + k] - y[6 * k - b];
+    }
+    return y;
+}
+
+TYPED_TEST(Type2Composite, Radix6GivesTheWrittenOutStepsBitForBit) {
+    using T = TypeParam;
+    for (std::size_t m : {1, 2, 3, 4, 5, 7, 9, 10, 17}) {
+        SCOPED_TRACE(m);
+        auto inner = direct_dct2<T>(m);
+        const auto x = sample_input<T>(6 * m, static_cast<std::uint32_t>(m));
+        std::vector<T> y(6 * m);
+        ASSERT_TRUE((*Dct2MixedRadix6<T>::create(6 * m, inner))->execute_out_of_place(x, y));
+        EXPECT_EQ(y, plain_radix6<T>(x, *inner));
+    }
+}
+
 // The combination factors of every radix against cos(2 pi m d / p) and
 // sin(pi (2m-1) d / p), and the single-precision constants against the exact values.
 template <class Radix>
