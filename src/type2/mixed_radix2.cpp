@@ -4,6 +4,7 @@
 
 #include "trigonometry.hpp"
 #include "type2/assert_equal.hpp"
+#include "type2/lanes.hpp"
 #include "util.hpp"
 
 namespace velta {
@@ -49,12 +50,20 @@ Status Dct2MixedRadix2<T>::run(std::span<const T> input, std::span<T> output, st
     const std::size_t m = half_;
     const T* x = input.data();
     T* w = scratch.data();
-    for (std::size_t j = 0; j < m; ++j) {
-        const T a = x[j];
-        const T b = x[n - 1 - j];
-        w[j] = a + b;
-        w[m + j] = weights_[j] * (a - b);
-    }
+    const T* weights = weights_.data();
+    // Several indices side by side, then the rest one by one; lane l of the
+    // backward input reads x[N-1-j-l].
+    auto fold = [&]<std::size_t Width>(std::size_t j) __attribute__((always_inline)) {
+        using Pack = lanes::Pack<T, Width>;
+        const auto a = Pack::load(x + j);
+        const auto b = Pack::reverse(Pack::load(x + n - j - Width));
+        Pack::store(w + j, a + b);
+        Pack::store(w + m + j, Pack::load(weights + j) * (a - b));
+    };
+    constexpr std::size_t width = lanes::count<T>;
+    std::size_t j = 0;
+    for (; j + width <= m; j += width) fold.template operator()<width>(j);
+    for (; j < m; ++j) fold.template operator()<1>(j);
     // A one-point DCT-II leaves its input as it is.
     if (m >= 2) {
         if (auto status = inner_->execute_with_scratch({w, n}, scratch.subspan(n, inner_scratch_)); !status)

@@ -478,6 +478,39 @@ TYPED_TEST(Type2Composite, Radix6GivesTheWrittenOutStepsBitForBit) {
     }
 }
 
+TYPED_TEST(Type2Composite, Radix2GivesTheWrittenOutStepsBitForBit) {
+    using T = TypeParam;
+    for (std::size_t m : {1, 2, 3, 5, 8, 17, 31}) {
+        SCOPED_TRACE(m);
+        auto inner = direct_dct2<T>(m);
+        const std::size_t n = 2 * m;
+        const auto x = sample_input<T>(n, static_cast<std::uint32_t>(m));
+        std::vector<T> w(n);
+        for (std::size_t j = 0; j < m; ++j) {
+            T weight;
+            if constexpr (std::is_same_v<T, float>) {
+                weight = 2.0f * cospi((static_cast<float>(2 * j) + 1.0f) * static_cast<float>(1.0 / (2.0 * n)));
+            } else {
+                weight = 2.0 * cospi((1.0 / (2.0 * n)) * static_cast<double>(2 * j + 1));
+            }
+            w[j] = x[j] + x[n - 1 - j];
+            w[m + j] = weight * (x[j] - x[n - 1 - j]);
+        }
+        if (m >= 2) ASSERT_TRUE(inner->execute(w));
+        std::vector<T> expected(n);
+        T s = 0;
+        w[m] = w[m] / 2;
+        for (std::size_t k = 0; k < m; ++k) {
+            expected[2 * k] = w[k];
+            s = w[m + k] - s;
+            expected[2 * k + 1] = s;
+        }
+        std::vector<T> y(n);
+        ASSERT_TRUE((*Dct2MixedRadix2<T>::create(n, inner))->execute_out_of_place(x, y));
+        EXPECT_EQ(y, expected);
+    }
+}
+
 // The combination factors of every radix against cos(2 pi m d / p) and
 // sin(pi (2m-1) d / p), and the single-precision constants against the exact values.
 template <class Radix>
