@@ -89,6 +89,23 @@ struct Lanes {
     }
 };
 
+// The product with a constant w, rounded as a * w of Complex<T>.
+template <class T>
+VELTA_FFT_INLINE Complex<T> times_constant(Complex<T> a, Complex<T> w) {
+    return a * w;
+}
+
+template <class T, std::size_t L>
+VELTA_FFT_INLINE Lanes<T, L> times_constant(const Lanes<T, L>& a, Complex<T> w) {
+    Lanes<T, L> real_pair;
+    Lanes<T, L> signed_imaginary;
+    for (std::size_t l = 0; l < L; ++l) {
+        real_pair.v[2 * l] = w.re, real_pair.v[2 * l + 1] = w.re;
+        signed_imaginary.v[2 * l] = -w.im, signed_imaginary.v[2 * l + 1] = w.im;
+    }
+    return a.turned_by(real_pair, signed_imaginary);
+}
+
 // Multiplication by -i: (re, im) -> (im, -re); exact.
 template <class T>
 VELTA_FFT_INLINE Complex<T> times_minus_i(Complex<T> a) {

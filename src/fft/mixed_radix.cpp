@@ -169,6 +169,11 @@ VELTA_FFT_INLINE void run_passes(const Stage<T>* stages, std::size_t count, std:
                 case 5: run_pass(odd_radix<T, 5>(stage.cosines, stage.sines), ido, l1, from, to, tw, wide); break;
                 case 7: run_pass(odd_radix<T, 7>(stage.cosines, stage.sines), ido, l1, from, to, tw, wide); break;
                 case 8: run_pass(Radix8<T>{stage.cosines[0]}, ido, l1, from, to, tw, wide); break;
+                case 16: {
+                    const Radix16<T> butterfly{{stage.cosines[0], stage.cosines[1]}, stage.cosines[2]};
+                    run_pass(butterfly, ido, l1, from, to, tw, wide);
+                    break;
+                }
                 default: {
                     const GenericOddRadix<T, largest_butterfly_radix> butterfly{
                         stage.radix, stage.cosines.data(), stage.sines.data()};
@@ -248,6 +253,9 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
             stage.inner = std::move(*inner);
         } else if (p == 8) {
             stage.cosines = {root_of_unity<T>(1, 8).re};
+        } else if (p == 16) {
+            const Complex<T> root16 = root_of_unity<T>(1, 16);
+            stage.cosines = {root16.re, root16.im, root_of_unity<T>(1, 8).re};
         } else if (p % 2 == 1) {
             const std::size_t h = (p - 1) / 2;
             stage.cosines.resize(h * h);

@@ -15,7 +15,7 @@ template <class T>
 class MixedRadixFft final : public ForwardTransform<T> {
 public:
     // One factor of n, transformed either by a butterfly of the engine
-    // (radix 2, 3, 4, 5, 7, 8 or a generic odd prime) or, for a large prime, by
+    // (radix 2, 3, 4, 5, 7, 8, 16 or a generic odd prime) or, for a large prime, by
     // a transform planned for it.
     struct Stage {
         std::size_t radix;
@@ -26,6 +26,7 @@ public:
         // (see Lanes::turned_by), grouped as the passes read them.
         std::vector<Complex<T>> twiddles;
         // Odd radices: cos and sin of 2 pi jm/radix, see odd_radix_butterfly.
+        // Radix 8: cos(pi/4); radix 16: e^(-2 pi i/16) as re, im, then cos(pi/4).
         std::vector<T> cosines;
         std::vector<T> sines;
         TransformPointer<T> inner;  // large primes only

@@ -10,6 +10,7 @@
 #include "fft/mixed_radix.hpp"
 #include "fft/rader.hpp"
 #include "fft/tables.hpp"
+#include "util.hpp"
 
 namespace velta::fft {
 namespace {
@@ -23,14 +24,28 @@ public:
     void run(Complex<T>*, Complex<T>*) const override {}
 };
 
+// Bytes of data a transform may have for its twos to go as radix 16 (a pass
+// fewer than radix 8): 32 KiB, a first-level data cache. Larger transforms
+// have 16 legs at strides of many KiB, which collide in the cache's sets.
+constexpr std::size_t radix16_bytes = 32 * 1024;
+
 // The passes of the mixed-radix transform: the odd primes in rising order,
-// then the twos as radix 8 after one radix 4 or 2. The last pass gathers its
-// legs across blocks; a power of two there loads them as whole runs.
-std::vector<std::size_t> pass_order(const std::vector<std::size_t>& primes) {
-    const auto twos = static_cast<std::size_t>(std::count(primes.begin(), primes.end(), std::size_t{2}));
+// then the twos as radix 8 after one radix 4 or 2 (or 16, and 16 twice, when
+// the data fit in the first-level cache). The last pass gathers its legs
+// across blocks; a power of two there loads them as whole runs.
+std::vector<std::size_t> pass_order(const std::vector<std::size_t>& primes, std::size_t bytes) {
+    auto twos = static_cast<std::size_t>(std::count(primes.begin(), primes.end(), std::size_t{2}));
     std::vector<std::size_t> order;
     for (std::size_t p : primes)
         if (p != 2) order.push_back(p);
+    if (bytes <= radix16_bytes && twos % 3 == 1 && twos >= 4) {
+        order.push_back(16);
+        twos -= 4;
+    }
+    if (bytes <= radix16_bytes && twos % 3 == 2 && twos >= 8) {
+        order.insert(order.end(), {16, 16});
+        twos -= 8;
+    }
     if (twos % 3 == 1) order.push_back(2);
     if (twos % 3 == 2) order.push_back(4);
     order.insert(order.end(), twos / 3, 8);
@@ -51,7 +66,8 @@ std::expected<TransformPointer<T>, EngineError> plan(std::size_t n) {
     const auto primes = prime_factors(n);
     if (primes.size() == 1 && n > largest_butterfly_radix)
         return rader_suits(n) ? RaderFft<T>::create(n) : BluesteinFft<T>::create(n);
-    return MixedRadixFft<T>::create(n, pass_order(primes));
+    const std::size_t bytes = checked_mul(n, sizeof(Complex<T>)).value_or(std::numeric_limits<std::size_t>::max());
+    return MixedRadixFft<T>::create(n, pass_order(primes, bytes));
 }
 
 }  // namespace
