@@ -63,11 +63,13 @@ bool rader_suits(std::size_t p) {
 template <class T>
 std::expected<TransformPointer<T>, EngineError> plan(std::size_t n) {
     if (n == 1) return std::make_unique<const SingleValue<T>>();
+    // Data and scratch of this length could never be had: fail before factoring n.
+    const auto bytes = checked_mul(n, sizeof(Complex<T>));
+    if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
     const auto primes = prime_factors(n);
     if (primes.size() == 1 && n > largest_butterfly_radix)
         return rader_suits(n) ? RaderFft<T>::create(n) : BluesteinFft<T>::create(n);
-    const std::size_t bytes = checked_mul(n, sizeof(Complex<T>)).value_or(std::numeric_limits<std::size_t>::max());
-    return MixedRadixFft<T>::create(n, pass_order(primes, bytes));
+    return MixedRadixFft<T>::create(n, pass_order(primes, *bytes));
 }
 
 }  // namespace

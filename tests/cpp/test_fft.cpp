@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <string>
 #include <numbers>
 #include <span>
 #include <thread>
@@ -236,6 +238,13 @@ TEST(FftPlans, UnplannableLengthsFailWithEngineText) {
     auto real_plan = velta::make_r2c_fft<float>(huge);
     ASSERT_FALSE(real_plan);
     EXPECT_EQ(real_plan.error().kind(), velta::DctErrorKind::CantCreateUnderlyingFft);
+
+    // The largest odd length: refused at once, not after factoring it.
+    const std::size_t largest_odd = std::numeric_limits<std::size_t>::max();
+    auto odd_plan = velta::make_r2c_fft<double>(largest_odd);
+    ASSERT_FALSE(odd_plan);
+    EXPECT_EQ(odd_plan.error(), velta::DctError::cant_create_underlying_fft("Pointer size invalid, it's too big " +
+                                                                             std::to_string(largest_odd)));
 }
 
 TEST(FftAdapter, IntoFftErrorCarriesTheMessage) {
