@@ -29,7 +29,9 @@ inline Status check_in_place(std::size_t data_length, std::size_t n, std::size_t
 inline Status check_out_of_place_sizes(std::size_t input_length, std::size_t output_length, std::size_t n) {
     auto multiple = [n](std::size_t length) { return n == 0 ? length == 0 : length % n == 0; };
     if (!multiple(input_length)) return fail(DctError::invalid_size_multiplier(input_length, n));
-    if (!multiple(output_length)) return fail(DctError::invalid_size_multiplier(output_length, n));
+    // Equal lengths need one division, not two: the output is then a multiple too.
+    if (output_length != input_length && !multiple(output_length))
+        return fail(DctError::invalid_size_multiplier(output_length, n));
     if (input_length != output_length)
         return fail(DctError::out_of_place_size_doesnt_match(input_length, output_length));
     return {};
