@@ -455,7 +455,9 @@ std::vector<T> plain_radix6(std::span<const T> x, const DctExecutor<T>& inner) {
         w[4 * m + i] = 2 * two.cos * (r * two.cos - gg) - r;
         w[5 * m + i] = (p - q) * (five.sin * -root3) + l * five.cos;
     }
-    if (m >= 2) EXPECT_TRUE(inner.execute(w));
+    if (m >= 2) {
+        EXPECT_TRUE(inner.execute(w));
+    }
     std::vector<T> y(big_n);
     y[0] = w[0];
     for (std::size_t b = 1; b < 6; ++b) y[b] = w[b * m] / 2;
@@ -496,7 +498,9 @@ TYPED_TEST(Type2Composite, Radix2GivesTheWrittenOutStepsBitForBit) {
             w[j] = x[j] + x[n - 1 - j];
             w[m + j] = weight * (x[j] - x[n - 1 - j]);
         }
-        if (m >= 2) ASSERT_TRUE(inner->execute(w));
+        if (m >= 2) {
+            ASSERT_TRUE(inner->execute(w));
+        }
         std::vector<T> expected(n);
         T s = 0;
         w[m] = w[m] / 2;
