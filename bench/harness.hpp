@@ -1,0 +1,114 @@
+// Shared pieces of the transform benchmarks: FFTW's real-to-real plans in both
+// precisions, a best-of-rounds timer, and one executor timed beside FFTW.
+#pragma once
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "executor.hpp"
+
+namespace bench {
+
+template <class T>
+struct Fftw;
+
+template <>
+struct Fftw<double> {
+    using Plan = fftw_plan;
+    static Plan plan(int n, int blocks, double* in, double* out, fftw_r2r_kind kind) {
+        return fftw_plan_many_r2r(1, &n, blocks, in, nullptr, 1, n, out, nullptr, 1, n, &kind, FFTW_MEASURE);
+    }
+    static void execute(Plan p) { fftw_execute(p); }
+    static void destroy(Plan p) { fftw_destroy_plan(p); }
+};
+
+template <>
+struct Fftw<float> {
+    using Plan = fftwf_plan;
+    static Plan plan(int n, int blocks, float* in, float* out, fftw_r2r_kind kind) {
+        return fftwf_plan_many_r2r(1, &n, blocks, in, nullptr, 1, n, out, nullptr, 1, n, &kind, FFTW_MEASURE);
+    }
+    static void execute(Plan p) { fftwf_execute(p); }
+    static void destroy(Plan p) { fftwf_destroy_plan(p); }
+};
+
+// Best of five rounds, each repeating `run` for at least 20 ms: the minimum is
+// the least disturbed by other work on the machine.
+template <class Run>
+double nanoseconds_per_call(Run&& run) {
+    using Clock = std::chrono::steady_clock;
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        std::size_t calls = 0;
+        const auto start = Clock::now();
+        auto now = start;
+        do {
+            for (int i = 0; i < 16; ++i) run();
+            calls += 16;
+            now = Clock::now();
+        } while (now - start < std::chrono::milliseconds(20));
+        best = std::min(best, std::chrono::duration<double, std::nano>(now - start).count() / calls);
+    }
+    return best;
+}
+
+template <class T>
+void fill_random(std::span<T> data) {
+    std::mt19937 engine(1);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    for (T& v : data) v = static_cast<T>(uniform(engine));
+}
+
+// The lengths named on the command line, or the defaults.
+inline std::vector<std::size_t> lengths_from_arguments(int argc, char** argv, std::span<const std::size_t> defaults) {
+    if (argc <= 1) return {defaults.begin(), defaults.end()};
+    std::vector<std::size_t> lengths;
+    for (int i = 1; i < argc; ++i) lengths.push_back(std::strtoul(argv[i], nullptr, 10));
+    return lengths;
+}
+
+struct Timing {
+    double velta;
+    double fftw;
+};
+
+// ns per block of `executor` and of FFTW's `kind` over the same batch of
+// `blocks` blocks, both out of place, velta with caller scratch.
+template <class T>
+Timing time_beside_fftw(const velta::DctExecutor<T>& executor, std::size_t blocks, fftw_r2r_kind kind) {
+    const std::size_t n = executor.length();
+    std::vector<T> source(blocks * n);
+    std::vector<T> destination(blocks * n);
+    std::vector<T> scratch(executor.scratch_length());
+    // FFTW_MEASURE overwrites the arrays while planning, so plan first.
+    auto plan = Fftw<T>::plan(static_cast<int>(n), static_cast<int>(blocks), source.data(), destination.data(), kind);
+    fill_random<T>(source);
+    Timing timing{};
+    timing.velta = nanoseconds_per_call([&] {
+                       if (!executor.execute_out_of_place_with_scratch(source, destination, scratch)) std::abort();
+                   }) /
+                   static_cast<double>(blocks);
+    timing.fftw = nanoseconds_per_call([&] { Fftw<T>::execute(plan); }) / static_cast<double>(blocks);
+    Fftw<T>::destroy(plan);
+    return timing;
+}
+
+inline void print_table_header() {
+    std::printf("| N | f64 velta ns | f64 FFTW ns | f64 ratio | f32 velta ns | f32 FFTW ns | f32 ratio |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+}
+
+inline void print_table_row(std::size_t n, Timing twice, Timing single) {
+    std::printf("| %zu | %.1f | %.1f | %.2f | %.1f | %.1f | %.2f |\n", n, twice.velta, twice.fftw,
+                twice.velta / twice.fftw, single.velta, single.fftw, single.velta / single.fftw);
+    std::fflush(stdout);
+}
+
+}  // namespace bench
