@@ -7,11 +7,16 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
-debian_packages=(libgtest-dev libmpfr-dev libgmp-dev ninja-build)
+debian_packages=(libgtest-dev libmpfr-dev libgmp-dev ninja-build ccache)
 if ! dpkg -s "${debian_packages[@]}" >/dev/null 2>&1; then
   sudo_if_needed apt-get update -qq
   sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${debian_packages[@]}" >/dev/null
 fi
+
+# The release test build and the Python builds compile the library with the
+# same flags: ccache lets every build after the first reuse those objects.
+export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+export CMAKE_ARGS="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 
 echo "== C++ tests (release)"
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTA_BUILD_TESTS=ON -DVELTA_BUILD_PYTHON=OFF >/dev/null
