@@ -18,13 +18,14 @@
 
 namespace {
 
-// Powers of two 64 ... 65536, 3 * 2^k, two decimal lengths, primes (with n - 1
-// smooth: 127, 1021, 65537; not: 509, 4099) and 17 * 257.
+// Powers of two 64 ... 65536, 3 * 2^k, two decimal lengths, the odd
+// composites 3 * 5 * 17 and 3^2 * 5 * 7 * 13, primes (with n - 1 smooth: 127,
+// 1021, 65537; not: 509, 4099) and 17 * 257.
 std::vector<std::size_t> default_lengths() {
     std::vector<std::size_t> lengths;
     for (std::size_t n = 64; n <= 65536; n *= 2) lengths.push_back(n);
     for (std::size_t n = 96; n <= 49152; n *= 2) lengths.push_back(n);
-    for (std::size_t n : {1000, 10000, 127, 509, 1021, 4099, 65537, 4369}) lengths.push_back(n);
+    for (std::size_t n : {1000, 10000, 255, 4095, 127, 509, 1021, 4099, 65537, 4369}) lengths.push_back(n);
     return lengths;
 }
 

@@ -142,7 +142,7 @@ VELTA_FFT_INLINE void odd_radix_butterfly(std::size_t p, const T* cosines, const
     a[0] = total;
 }
 
-// An odd radix fixed at compile time (3, 5, 7), so the compiler unrolls it completely.
+// An odd radix fixed at compile time (3, 5, 7, 11, 13, 17), so the compiler unrolls it completely.
 template <class T, std::size_t P>
 struct OddRadix {
     static constexpr std::size_t radix = P;

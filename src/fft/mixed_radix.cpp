@@ -169,6 +169,9 @@ VELTA_FFT_INLINE void run_passes(const Stage<T>* stages, std::size_t count, std:
                 case 5: run_pass(odd_radix<T, 5>(stage.cosines, stage.sines), ido, l1, from, to, tw, wide); break;
                 case 7: run_pass(odd_radix<T, 7>(stage.cosines, stage.sines), ido, l1, from, to, tw, wide); break;
                 case 8: run_pass(Radix8<T>{stage.cosines[0]}, ido, l1, from, to, tw, wide); break;
+                case 11: run_pass(odd_radix<T, 11>(stage.cosines, stage.sines), ido, l1, from, to, tw, wide); break;
+                case 13: run_pass(odd_radix<T, 13>(stage.cosines, stage.sines), ido, l1, from, to, tw, wide); break;
+                case 17: run_pass(odd_radix<T, 17>(stage.cosines, stage.sines), ido, l1, from, to, tw, wide); break;
                 case 16: {
                     const Radix16<T> butterfly{{stage.cosines[0], stage.cosines[1]}, stage.cosines[2]};
                     run_pass(butterfly, ido, l1, from, to, tw, wide);

@@ -15,7 +15,7 @@ template <class T>
 class MixedRadixFft final : public ForwardTransform<T> {
 public:
     // One factor of n, transformed either by a butterfly of the engine
-    // (radix 2, 3, 4, 5, 7, 8, 16 or a generic odd prime) or, for a large prime, by
+    // (radix 2, 3, 4, 5, 7, 8, 11, 13, 16, 17 or a generic odd prime) or, for a large prime, by
     // a transform planned for it.
     struct Stage {
         std::size_t radix;

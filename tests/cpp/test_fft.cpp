@@ -30,9 +30,10 @@ std::vector<std::size_t> accuracy_lengths() {
     for (std::size_t n = 512; n <= 65536; n *= 2) lengths.push_back(n);
     for (std::size_t n = 3 * 128; n <= 3 * 16384; n *= 2) lengths.push_back(n);
     for (std::size_t n = 625; n <= 78125; n *= 5) lengths.push_back(n);
-    // 1000 and 4096*3 smooth; primes whose n-1 is smooth and is not;
-    // 4369 = 17*257 and 2*65537 with one large prime factor.
-    for (std::size_t n : {1000, 12288, 509, 1021, 4099, 65537, 4369, 131074, 2 * 4099 * 3}) lengths.push_back(n);
+    // 1000 and 4096*3 smooth; 4095 = 3^2*5*7*13 through the unrolled odd
+    // radices; primes whose n-1 is smooth and is not; 4369 = 17*257 and
+    // 2*65537 with one large prime factor.
+    for (std::size_t n : {1000, 12288, 4095, 509, 1021, 4099, 65537, 4369, 131074, 2 * 4099 * 3}) lengths.push_back(n);
     return lengths;
 }
 
