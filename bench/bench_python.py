@@ -40,11 +40,10 @@ KINDS = {"type2": ("dct", "FFTW_REDFT10"), "dst2": ("dst", "FFTW_RODFT10")}
 DTYPES = {"f64": np.float64, "f32": np.float32}
 
 
-def microseconds(call):
-    """Best of five rounds, each at least 0.1 s of back-to-back calls."""
-    timer = timeit.Timer(call)
+def microseconds(statement, **names):
+    """Best of five rounds, each at least 0.2 s of back-to-back calls."""
+    timer = timeit.Timer(statement, globals=names)
     number, _ = timer.autorange()
-    number = max(number, 1) * 5
     return min(timer.repeat(repeat=5, number=number)) / number * 1e6
 
 
@@ -57,19 +56,19 @@ def measure(kind, dtype, n, rng):
     y = np.zeros(n, numpy_type)
     plan = velta.DctPlan(kind, n, dtype)
     row = {
-        "into": microseconds(lambda: plan.execute_into(x, out)),
-        "exec": microseconds(lambda: plan.execute(y)),
-        "dct": microseconds(lambda: velta.dct(x, kind, dtype)),
+        "into": microseconds("plan.execute_into(x, out)", plan=plan, x=x, out=out),
+        "exec": microseconds("plan.execute(y)", plan=plan, y=y),
+        "dct": microseconds("dct(x, kind, dtype)", dct=velta.dct, x=x, kind=kind, dtype=dtype),
     }
     if scipy_fft is not None:
-        scipy_transform = getattr(scipy_fft, KINDS[kind][0])
-        row["scipy"] = microseconds(lambda: scipy_transform(x, type=2))
+        transform = getattr(scipy_fft, KINDS[kind][0])
+        row["scipy"] = microseconds("transform(x, type=2)", transform=transform, x=x)
     if pyfftw is not None:
         source = pyfftw.empty_aligned(n, dtype=numpy_type)
         target = pyfftw.empty_aligned(n, dtype=numpy_type)
         fftw = pyfftw.FFTW(source, target, direction=KINDS[kind][1], flags=("FFTW_MEASURE",))
         source[:] = x
-        row["fftw"] = microseconds(fftw)
+        row["fftw"] = microseconds("fftw()", fftw=fftw)
     return row
 
 
