@@ -140,6 +140,9 @@ PyObject* execute_typed(const Plan2DRecord& plan, const Executor2DHandle<T>& exe
     const auto image = contiguous_data<T>(data);
     if (!image) return raise(PyExc_RuntimeError, "Array must be C-contiguous");
     if (!is_writeable(data)) return raise(PyExc_ValueError, "Array must be writeable");
+    // Our own reference while the lock is released: an array that more than
+    // its owner refers to cannot be resized away under the executor.
+    const Ref keep_alive(Py_NewRef(data));
     if (const Status status = run_two_dims(plan, executor, *image); !status) return raise_dct_error(status.error());
     Py_RETURN_NONE;
 }
