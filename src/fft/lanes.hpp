@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "complex.hpp"
 
@@ -70,12 +72,15 @@ struct Lanes {
         if constexpr (L == 2) return {__builtin_shufflevector(v, v, 2, 3, 0, 1)};
         if constexpr (L == 4) return {__builtin_shufflevector(v, v, 6, 7, 4, 5, 2, 3, 0, 1)};
     }
-    VELTA_FFT_INLINE Lanes conj() const { return {v * conjugating_signs()}; }
-    // +1 in the real, -1 in the imaginary positions; products with it are exact.
-    VELTA_FFT_INLINE static Vector conjugating_signs() {
-        Vector signs;
-        for (std::size_t l = 0; l < L; ++l) signs[2 * l] = T(1), signs[2 * l + 1] = T(-1);
-        return signs;
+    VELTA_FFT_INLINE Lanes conj() const { return {imaginary_negated(v)}; }
+    // x with the sign bit of every imaginary position flipped: exact, and an
+    // integer operation, which leaves the floating-point units to the butterflies.
+    VELTA_FFT_INLINE static Vector imaginary_negated(Vector x) {
+        using Bits = std::conditional_t<sizeof(T) == sizeof(std::uint64_t), std::uint64_t, std::uint32_t>;
+        typedef Bits BitVector __attribute__((vector_size(sizeof(Vector))));
+        BitVector sign_bits{};
+        for (std::size_t l = 0; l < L; ++l) sign_bits[2 * l + 1] = Bits{1} << (8 * sizeof(Bits) - 1);
+        return reinterpret_cast<Vector>(reinterpret_cast<BitVector>(x) ^ sign_bits);
     }
 
     VELTA_FFT_INLINE friend Lanes operator+(const Lanes& a, const Lanes& b) { return {a.v + b.v}; }
@@ -114,7 +119,7 @@ VELTA_FFT_INLINE Complex<T> times_minus_i(Complex<T> a) {
 
 template <class T, std::size_t L>
 VELTA_FFT_INLINE Lanes<T, L> times_minus_i(const Lanes<T, L>& a) {
-    return {a.swapped() * Lanes<T, L>::conjugating_signs()};
+    return {Lanes<T, L>::imaginary_negated(a.swapped())};
 }
 
 }  // namespace velta::fft
