@@ -73,14 +73,23 @@ struct Lanes {
         if constexpr (L == 4) return {__builtin_shufflevector(v, v, 6, 7, 4, 5, 2, 3, 0, 1)};
     }
     VELTA_FFT_INLINE Lanes conj() const { return {imaginary_negated(v)}; }
-    // x with the sign bit of every imaginary position flipped: exact, and an
-    // integer operation, which leaves the floating-point units to the butterflies.
-    VELTA_FFT_INLINE static Vector imaginary_negated(Vector x) {
+    // x with the sign bit of every imaginary (Part = 1) or real (Part = 0)
+    // position flipped: exact, and an integer operation, which leaves the
+    // floating-point units to the butterflies.
+    template <std::size_t Part>
+    VELTA_FFT_INLINE static Vector part_negated(Vector x) {
         using Bits = std::conditional_t<sizeof(T) == sizeof(std::uint64_t), std::uint64_t, std::uint32_t>;
         typedef Bits BitVector __attribute__((vector_size(sizeof(Vector))));
         BitVector sign_bits{};
-        for (std::size_t l = 0; l < L; ++l) sign_bits[2 * l + 1] = Bits{1} << (8 * sizeof(Bits) - 1);
+        for (std::size_t l = 0; l < L; ++l) sign_bits[2 * l + Part] = Bits{1} << (8 * sizeof(Bits) - 1);
         return reinterpret_cast<Vector>(reinterpret_cast<BitVector>(x) ^ sign_bits);
+    }
+    VELTA_FFT_INLINE static Vector imaginary_negated(Vector x) { return part_negated<1>(x); }
+    // The value in every real position copied into the imaginary one beside it.
+    VELTA_FFT_INLINE static Vector real_parts_doubled(Vector x) {
+        if constexpr (L == 1) return __builtin_shufflevector(x, x, 0, 0);
+        if constexpr (L == 2) return __builtin_shufflevector(x, x, 0, 0, 2, 2);
+        if constexpr (L == 4) return __builtin_shufflevector(x, x, 0, 0, 2, 2, 4, 4, 6, 6);
     }
 
     VELTA_FFT_INLINE friend Lanes operator+(const Lanes& a, const Lanes& b) { return {a.v + b.v}; }
@@ -91,6 +100,18 @@ struct Lanes {
     // a.im w.re + a.re w.im), which rounds exactly as a * w of Complex<T>.
     VELTA_FFT_INLINE Lanes turned_by(const Lanes& real_pair, const Lanes& signed_imaginary) const {
         return {v * real_pair.v + swapped() * signed_imaginary.v};
+    }
+    // The product with the twiddles w[0 ... L-1], rounded as a * w of
+    // Complex<T>: (a.re w.re - a.im w.im, a.im w.re + a.re w.im). The
+    // imaginary parts are the real positions of the values read one T further
+    // on, so both broadcasts come straight from memory; the table holds one T
+    // past its last twiddle for that read.
+    VELTA_FFT_INLINE Lanes times_twiddles(const Complex<T>* w) const {
+        const Vector real_parts = real_parts_doubled(load(w).v);
+        Vector shifted;
+        std::memcpy(&shifted, reinterpret_cast<const T*>(w) + 1, sizeof shifted);
+        const Vector imaginary_parts = real_parts_doubled(shifted);
+        return {v * real_parts + part_negated<0>(swapped() * imaginary_parts)};
     }
 };
 

@@ -20,16 +20,15 @@ namespace velta::fft {
 namespace {
 
 // The twiddles of a stage come in groups of G = wide_lanes positions i; a
-// group holds, for j = 1 ... p-1 in turn, the G real pairs (w.re, w.re) and
-// then the G signed imaginary parts (-w.im, w.im). A pass reads them in one
-// stream, whatever its lane count.
+// group holds, for j = 1 ... p-1 in turn, the G twiddles of those positions.
+// A pass reads them in one stream, whatever its lane count.
 template <class T>
 constexpr std::size_t twiddle_group = wide_lanes<T>;
 
 template <class T>
 std::size_t twiddle_index(std::size_t p, std::size_t j, std::size_t i) {
     constexpr std::size_t g = twiddle_group<T>;
-    return (i / g) * (p - 1) * 2 * g + (j - 1) * 2 * g + i % g;
+    return (i / g) * (p - 1) * g + (j - 1) * g + i % g;
 }
 
 // The input of a pass is cc[i + ido (j + p k)] and its output ch[i + ido (k + l1 j)]
@@ -86,8 +85,7 @@ VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, std::size_t ido
             constexpr std::size_t g = twiddle_group<T>;
             const Complex<T>* w = tw + twiddle_index<T>(p, 1, i);
 #pragma GCC unroll 16
-            for (std::size_t j = 1; j < p; ++j, w += 2 * g)
-                a[j].turned_by(V::load(w), V::load(w + g)).store(out + i + out_stride * j);
+            for (std::size_t j = 1; j < p; ++j, w += g) a[j].times_twiddles(w).store(out + i + out_stride * j);
         }
     }
 }
@@ -124,9 +122,7 @@ void planned_pass(const ForwardTransform<T>& inner, std::size_t ido, std::size_t
                 for (std::size_t j = 1; j < p; ++j) out[out_stride * j] = work[j];
             } else {
                 for (std::size_t j = 1; j < p; ++j) {
-                    const std::size_t at = twiddle_index<T>(p, j, i);
-                    const Complex<T> w{tw[at].re, tw[at + twiddle_group<T>].im};
-                    out[i + out_stride * j] = work[j] * w;
+                    out[i + out_stride * j] = work[j] * tw[twiddle_index<T>(p, j, i)];
                 }
             }
         }
@@ -233,17 +229,14 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
         if (stage.ido > 1) {
             constexpr std::size_t g = twiddle_group<T>;
             const std::size_t groups = stage.ido / g + 1;
-            const auto count = checked_mul(groups, (p - 1) * 2 * g);
-            if (!count) return std::unexpected(EngineError::too_big(n));
-            auto twiddles = allocate_table<Complex<T>>(*count);
+            const auto count = checked_mul(groups, (p - 1) * g);
+            // One value more: Lanes::times_twiddles reads one T past the last twiddle.
+            const auto padded = count ? checked_add(*count, 1) : std::nullopt;
+            if (!padded) return std::unexpected(EngineError::too_big(n));
+            auto twiddles = allocate_table<Complex<T>>(*padded);
             if (!twiddles) return std::unexpected(std::move(twiddles.error()));
             for (std::size_t i = 0; i < stage.ido; ++i)
-                for (std::size_t j = 1; j < p; ++j) {
-                    const Complex<T> w = (*roots)[j * l1 * i];
-                    const std::size_t at = twiddle_index<T>(p, j, i);
-                    (*twiddles)[at] = {w.re, w.re};
-                    (*twiddles)[at + g] = {-w.im, w.im};
-                }
+                for (std::size_t j = 1; j < p; ++j) (*twiddles)[twiddle_index<T>(p, j, i)] = (*roots)[j * l1 * i];
             stage.twiddles = std::move(*twiddles);
         }
         if (p > largest_butterfly_radix) {

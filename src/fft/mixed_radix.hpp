@@ -22,8 +22,7 @@ public:
         std::size_t l1;   // product of the radices before this one
         std::size_t ido;  // n / (l1 radix)
         // The twiddles w = e^(-2 pi i j l1 i'/n) for i' < ido and 1 <= j < radix,
-        // as (w.re, w.re) and (-w.im, w.im), the form the vector product takes
-        // (see Lanes::turned_by), grouped as the passes read them.
+        // grouped as the passes read them (see Lanes::times_twiddles).
         std::vector<Complex<T>> twiddles;
         // Odd radices: cos and sin of 2 pi jm/radix, see odd_radix_butterfly.
         // Radix 8: cos(pi/4); radix 16: e^(-2 pi i/16) as re, im, then cos(pi/4).
