@@ -1,6 +1,5 @@
 #include "dct_plan.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <vector>
