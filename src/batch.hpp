@@ -2,9 +2,9 @@
 // scratch per call, and the per-block loop. An executor derives from
 // BatchExecutor<Self, T> and supplies
 //     std::size_t length() const;            std::size_t scratch_length() const;
-//     R transform_block(std::span<T> block, std::span<T> scratch) const;
-//     R transform_block_out_of_place(std::span<const T> in, std::span<T> out, std::span<T> scratch) const;
+//     R transform_block(std::span<const T> in, std::span<T> out, std::span<T> scratch) const;
 // where R is void (a block cannot fail) or Status (the first failure ends the call).
+// In place, `in` and `out` are the same samples; otherwise they do not overlap.
 #pragma once
 
 #include <cstddef>
@@ -66,7 +66,8 @@ public:
         if (auto checked = check_in_place(data.size(), n, scratch.size(), self().scratch_length()); !checked)
             return checked;
         for (std::size_t start = 0; start < data.size(); start += n) {
-            auto status = run_block([&] { return self().transform_block(data.subspan(start, n), scratch); });
+            const std::span<T> block = data.subspan(start, n);
+            auto status = run_block([&] { return self().transform_block(block, block, scratch); });
             if (!status) return status;
         }
         return {};
@@ -86,7 +87,7 @@ public:
             return checked;
         for (std::size_t start = 0; start < input.size(); start += n) {
             auto status = run_block([&] {
-                return self().transform_block_out_of_place(input.subspan(start, n), output.subspan(start, n), scratch);
+                return self().transform_block(input.subspan(start, n), output.subspan(start, n), scratch);
             });
             if (!status) return status;
         }

@@ -142,7 +142,7 @@ std::size_t Dct2Coprime<T>::scratch_length() const {
 }
 
 template <class T>
-Status Dct2Coprime<T>::run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+Status Dct2Coprime<T>::transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
     const std::size_t n = n_;
     const std::span<T> u = scratch.first(n);
     const std::span<T> v = scratch.subspan(n, n);

@@ -51,17 +51,12 @@ public:
     std::size_t length() const override { return n_; }
     // u (N), v (N), then the scratch lent to each inner executor in turn.
     std::size_t scratch_length() const override;
-    Status transform_block(std::span<T> block, std::span<T> scratch) const { return run(block, block, scratch); }
-    Status transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
-        return run(input, output, scratch);
-    }
+    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
 
     const Transposer<T>& transposer() const { return *transposer_; }
     std::size_t row_length() const { return row_length_; }
 
 private:
-    Status run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
-
     CoprimeIndexMaps maps_;
     ExecutorHandle<T> longer_;
     std::size_t longer_scratch_;

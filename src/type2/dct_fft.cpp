@@ -35,7 +35,7 @@ Dct2ViaFft<T>::Dct2ViaFft(std::size_t n, RealToComplexFftHandle<T> fft, std::vec
       fft_scratch_(fft_->complex_scratch_length()) {}
 
 template <class T>
-Status Dct2ViaFft<T>::run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+Status Dct2ViaFft<T>::transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
     const std::size_t n = n_;
     // The engine may use its input as work space, so it gets a copy in scratch.
     const std::span<T> v = scratch.first(n);

@@ -25,7 +25,7 @@ Dst2ViaFft<T>::Dst2ViaFft(std::size_t n, ComplexFftHandle<T> fft, std::vector<Co
       fft_scratch_(fft_->scratch_length()) {}
 
 template <class T>
-Status Dst2ViaFft<T>::run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+Status Dst2ViaFft<T>::transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
     const std::size_t n = n_;
     const std::span<Complex<T>> z = as_complex_scratch(scratch, n);
     const std::span<Complex<T>> engine_scratch = as_complex_scratch(scratch.subspan(2 * n), fft_scratch_);

@@ -25,14 +25,9 @@ public:
     std::size_t length() const override { return n_; }
     // z (N complex values), then the engine's scratch (s complex values).
     std::size_t scratch_length() const override { return 2 * (n_ + fft_scratch_); }
-    Status transform_block(std::span<T> block, std::span<T> scratch) const { return run(block, block, scratch); }
-    Status transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
-        return run(input, output, scratch);
-    }
+    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
 
 private:
-    Status run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
-
     ComplexFftHandle<T> fft_;
     std::vector<Complex<T>> twiddles_;  // e^(-i pi k / (2N))
     SpectrumMultiplierHandle<T> multiplier_;

@@ -40,7 +40,7 @@ Dst2Radix3<T>::Dst2Radix3(ExecutorHandle<T> inner, std::vector<Complex<T>> twidd
       inner_scratch_(inner_->scratch_length()) {}
 
 template <class T>
-Status Dst2Radix3<T>::run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+Status Dst2Radix3<T>::transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
     const std::size_t m = third_;
     const std::size_t n = n_;
     const T* x = input.data();

@@ -24,14 +24,9 @@ public:
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return 2 * n_ + inner_scratch_; }
-    Status transform_block(std::span<T> block, std::span<T> scratch) const { return run(block, block, scratch); }
-    Status transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
-        return run(input, output, scratch);
-    }
+    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
 
 private:
-    Status run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
-
     ExecutorHandle<T> inner_;
     // (cos, sin) of pi (2k+1) / (2N) for the three inputs of butterfly i, in
     // the order it reads them: k = i, 2M-1-i, 2M+i.

@@ -45,7 +45,7 @@ Dct2MixedRadix2<T>::Dct2MixedRadix2(std::vector<T> weights, ExecutorHandle<T> in
       inner_scratch_(inner_->scratch_length()) {}
 
 template <class T>
-Status Dct2MixedRadix2<T>::run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+Status Dct2MixedRadix2<T>::transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
     const std::size_t n = n_;
     const std::size_t m = half_;
     const T* x = input.data();

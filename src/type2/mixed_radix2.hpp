@@ -22,14 +22,9 @@ public:
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return n_ + inner_scratch_; }
-    Status transform_block(std::span<T> block, std::span<T> scratch) const { return run(block, block, scratch); }
-    Status transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
-        return run(input, output, scratch);
-    }
+    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
 
 private:
-    Status run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
-
     std::vector<T> weights_;  // 2 cos(pi (2j+1) / (2N)), j < M
     ExecutorHandle<T> inner_;
     std::size_t n_;

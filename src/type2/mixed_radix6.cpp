@@ -96,7 +96,7 @@ template <std::size_t Width>
 }
 
 template <class T>
-Status Dct2MixedRadix6<T>::run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+Status Dct2MixedRadix6<T>::transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
     const std::size_t m = sixth_;
     const T* x = input.data();
     T* w = scratch.data();

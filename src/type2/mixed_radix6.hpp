@@ -37,13 +37,9 @@ public:
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return n_ + inner_scratch_; }
-    Status transform_block(std::span<T> block, std::span<T> scratch) const { return run(block, block, scratch); }
-    Status transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
-        return run(input, output, scratch);
-    }
+    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
 
 private:
-    Status run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
     // Butterflies i ... i+Width-1 of step 1, one per lane.
     template <std::size_t Width>
     void butterfly(std::size_t i, const T* x, T* w) const;

@@ -122,10 +122,6 @@ public:
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return n_ + inner_scratch_; }
-    Status transform_block(std::span<T> block, std::span<T> scratch) const { return run(block, block, scratch); }
-    Status transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
-        return run(input, output, scratch);
-    }
 
 private:
     // For pair q and row t (1..n-1) the values f(d_q t / N) (the first
@@ -186,7 +182,8 @@ private:
         });
     }
 
-    Status run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+public:
+    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
         using namespace odd_radix_detail;
         const std::size_t n = rows_;
         const T* x = input.data();
@@ -247,6 +244,7 @@ private:
         return {};
     }
 
+private:
     std::vector<T> tangents_;  // tan of pi d_q t / N and of pi d_q (n-t) / N, see fill_table
     std::vector<T> cosines_;   // the cosines of the same arguments
     ExecutorHandle<T> inner_;

@@ -46,10 +46,7 @@ public:
 
     std::size_t length() const override { return fields_.n; }
     std::size_t scratch_length() const override { return fields_.scratch_length; }
-    Status transform_block(std::span<T> block, std::span<T> scratch) const {
-        return run_split_radix<T, SplitRadixForm::Cosine>(fields_, block, block, scratch);
-    }
-    Status transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
         return run_split_radix<T, SplitRadixForm::Cosine>(fields_, input, output, scratch);
     }
 
@@ -69,10 +66,7 @@ public:
 
     std::size_t length() const override { return fields_.n; }
     std::size_t scratch_length() const override { return fields_.scratch_length; }
-    Status transform_block(std::span<T> block, std::span<T> scratch) const {
-        return run_split_radix<T, SplitRadixForm::Sine>(fields_, block, block, scratch);
-    }
-    Status transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
         return run_split_radix<T, SplitRadixForm::Sine>(fields_, input, output, scratch);
     }
 

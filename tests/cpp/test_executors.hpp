@@ -23,11 +23,8 @@ public:
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return 0; }
 
-    void transform_block(std::span<T> block, std::span<T>) const {
-        const auto sums = reference::unscaled(kind_, std::span<const T>(block));
-        for (std::size_t k = 0; k < block.size(); ++k) block[k] = static_cast<T>(sums[k]);
-    }
-    void transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T>) const {
+    void transform_block(std::span<const T> input, std::span<T> output, std::span<T>) const {
+        // The sums are complete before the first write, so input may be output.
         const auto sums = reference::unscaled(kind_, input);
         for (std::size_t k = 0; k < output.size(); ++k) output[k] = static_cast<T>(sums[k]);
     }
@@ -56,12 +53,7 @@ public:
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return scratch_; }
 
-    Status transform_block(std::span<T> block, std::span<T> scratch) const {
-        if (!enter(scratch)) return fail(DctError::fft_error("probe"));
-        for (T& value : block) value += offset_;
-        return {};
-    }
-    Status transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
         if (!enter(scratch)) return fail(DctError::fft_error("probe"));
         for (std::size_t i = 0; i < input.size(); ++i) output[i] = input[i] + offset_;
         return {};

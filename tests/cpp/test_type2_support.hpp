@@ -50,11 +50,8 @@ public:
         return BatchExecutor<DirectSum<T>, T>::execute_out_of_place_with_scratch(input, output, scratch);
     }
 
-    void transform_block(std::span<T> block, std::span<T> scratch) const {
-        const std::vector<T> copy(block.begin(), block.end());
-        transform_block_out_of_place(copy, block, scratch);
-    }
-    void transform_block_out_of_place(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+    void transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+        // The sums are complete before the first write, so input may be output.
         const auto sums = kind_ == DirectKind::Dct2 ? reference::dct2(input) : reference::dst2(input);
         for (std::size_t k = 0; k < n_; ++k) output[k] = static_cast<T>(sums[k]);
         // Leave garbage behind, so a composite that reads its lent scratch back shows it.
