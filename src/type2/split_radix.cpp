@@ -171,22 +171,15 @@ Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> inp
     return {};
 }
 
-template <class T>
-Result<ExecutorHandle<T>> Dct2SplitRadix<T>::create(std::size_t n, ExecutorHandle<T> half,
-                                                    ExecutorHandle<T> quarter) {
+template <class T, SplitRadixForm Form>
+Result<ExecutorHandle<T>> SplitRadixExecutor<T, Form>::create(std::size_t n, ExecutorHandle<T> half,
+                                                              ExecutorHandle<T> quarter) {
+    if constexpr (Form == SplitRadixForm::Sine)
+        assert_equal(half->length(), 2 * quarter->length(),
+                     "Invalid DCT was received, quarter size is not multiple of half in DST-II");
     auto fields = build_dct2_split_radix<T>(n, std::move(half), std::move(quarter));
     if (!fields) return fail(fields.error());
-    return std::make_shared<const Dct2SplitRadix<T>>(std::move(*fields));
-}
-
-template <class T>
-Result<ExecutorHandle<T>> Dst2SplitRadix<T>::create(std::size_t n, ExecutorHandle<T> half,
-                                                    ExecutorHandle<T> quarter) {
-    assert_equal(half->length(), 2 * quarter->length(),
-                 "Invalid DCT was received, quarter size is not multiple of half in DST-II");
-    auto fields = build_dct2_split_radix<T>(n, std::move(half), std::move(quarter));
-    if (!fields) return fail(fields.error());
-    return std::make_shared<const Dst2SplitRadix<T>>(std::move(*fields));
+    return std::make_shared<const SplitRadixExecutor>(std::move(*fields));
 }
 
 template Result<SplitRadixFields<float>> build_dct2_split_radix(std::size_t, ExecutorHandle<float>,
@@ -202,9 +195,9 @@ template Status run_split_radix<float, SplitRadixForm::Sine>(const SplitRadixFie
                                                              std::span<float>, std::span<float>);
 template Status run_split_radix<double, SplitRadixForm::Sine>(const SplitRadixFields<double>&, std::span<const double>,
                                                               std::span<double>, std::span<double>);
-template class Dct2SplitRadix<float>;
-template class Dct2SplitRadix<double>;
-template class Dst2SplitRadix<float>;
-template class Dst2SplitRadix<double>;
+template class SplitRadixExecutor<float, SplitRadixForm::Cosine>;
+template class SplitRadixExecutor<double, SplitRadixForm::Cosine>;
+template class SplitRadixExecutor<float, SplitRadixForm::Sine>;
+template class SplitRadixExecutor<double, SplitRadixForm::Sine>;
 
 }  // namespace velta

@@ -37,46 +37,33 @@ template <class T, SplitRadixForm Form>
 Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> input, std::span<T> output,
                        std::span<T> scratch);
 
-template <class T>
-class Dct2SplitRadix final : public BatchExecutor<Dct2SplitRadix<T>, T> {
-public:
-    static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter);
-
-    explicit Dct2SplitRadix(SplitRadixFields<T> fields) : fields_(std::move(fields)) {}
-
-    std::size_t length() const override { return fields_.n; }
-    std::size_t scratch_length() const override { return fields_.scratch_length; }
-    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
-        return run_split_radix<T, SplitRadixForm::Cosine>(fields_, input, output, scratch);
-    }
-
-private:
-    SplitRadixFields<T> fields_;
-};
-
+// The DCT-II form runs over its block as it is. The DST-II form uses
 // X[k] = DCT-II((-1)^n x[n])[N-1-k]: the split-radix run reads the inputs with
 // the odd ones negated and writes its outputs in reverse order.
-template <class T>
-class Dst2SplitRadix final : public BatchExecutor<Dst2SplitRadix<T>, T> {
+template <class T, SplitRadixForm Form>
+class SplitRadixExecutor final : public BatchExecutor<SplitRadixExecutor<T, Form>, T> {
 public:
     // Over DCT-II executors of lengths N/2 and N/4.
     static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter);
 
-    explicit Dst2SplitRadix(SplitRadixFields<T> fields) : fields_(std::move(fields)) {}
+    explicit SplitRadixExecutor(SplitRadixFields<T> fields) : fields_(std::move(fields)) {}
 
     std::size_t length() const override { return fields_.n; }
     std::size_t scratch_length() const override { return fields_.scratch_length; }
     Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
-        return run_split_radix<T, SplitRadixForm::Sine>(fields_, input, output, scratch);
+        return run_split_radix<T, Form>(fields_, input, output, scratch);
     }
 
 private:
     SplitRadixFields<T> fields_;
 };
 
-extern template class Dct2SplitRadix<float>;
-extern template class Dct2SplitRadix<double>;
-extern template class Dst2SplitRadix<float>;
-extern template class Dst2SplitRadix<double>;
+template <class T> using Dct2SplitRadix = SplitRadixExecutor<T, SplitRadixForm::Cosine>;
+template <class T> using Dst2SplitRadix = SplitRadixExecutor<T, SplitRadixForm::Sine>;
+
+extern template class SplitRadixExecutor<float, SplitRadixForm::Cosine>;
+extern template class SplitRadixExecutor<double, SplitRadixForm::Cosine>;
+extern template class SplitRadixExecutor<float, SplitRadixForm::Sine>;
+extern template class SplitRadixExecutor<double, SplitRadixForm::Sine>;
 
 }  // namespace velta
