@@ -67,17 +67,15 @@ template <class T> using Dct2Kernel18 = ButterflyDct2Kernel<T, 9>;
 template <class T> using Dct2Kernel22 = ButterflyDct2Kernel<T, 11>;
 template <class T> using Dct2Kernel26 = ButterflyDct2Kernel<T, 13>;
 
-extern template class Dct2Kernel6<float>;
-extern template class Dct2Kernel6<double>;
-extern template class ButterflyDct2Kernel<float, 5>;
-extern template class ButterflyDct2Kernel<double, 5>;
-extern template class ButterflyDct2Kernel<float, 7>;
-extern template class ButterflyDct2Kernel<double, 7>;
-extern template class ButterflyDct2Kernel<float, 9>;
-extern template class ButterflyDct2Kernel<double, 9>;
-extern template class ButterflyDct2Kernel<float, 11>;
-extern template class ButterflyDct2Kernel<double, 11>;
-extern template class ButterflyDct2Kernel<float, 13>;
-extern template class ButterflyDct2Kernel<double, 13>;
+// Every instantiation, written once: the header declares them extern, the source defines them.
+#define VELTA_BUTTERFLY_DCT2_KERNELS(prefix, T)        \
+    prefix template class Dct2Kernel6<T>;              \
+    prefix template class ButterflyDct2Kernel<T, 5>;   \
+    prefix template class ButterflyDct2Kernel<T, 7>;   \
+    prefix template class ButterflyDct2Kernel<T, 9>;   \
+    prefix template class ButterflyDct2Kernel<T, 11>;  \
+    prefix template class ButterflyDct2Kernel<T, 13>;
+VELTA_BUTTERFLY_DCT2_KERNELS(extern, float)
+VELTA_BUTTERFLY_DCT2_KERNELS(extern, double)
 
 }  // namespace velta

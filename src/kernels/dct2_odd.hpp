@@ -39,29 +39,21 @@ template <class T> using Dct2Kernel29 = FoldedDct2Kernel<T, 29>;
 template <class T> using Dct2Kernel31 = FoldedDct2Kernel<T, 31>;
 template <class T> using Dct2Kernel37 = FoldedDct2Kernel<T, 37>;
 
-extern template class Dct2Kernel3<float>;
-extern template class Dct2Kernel3<double>;
-extern template class FoldedDct2Kernel<float, 5>;
-extern template class FoldedDct2Kernel<double, 5>;
-extern template class FoldedDct2Kernel<float, 7>;
-extern template class FoldedDct2Kernel<double, 7>;
-extern template class FoldedDct2Kernel<float, 9>;
-extern template class FoldedDct2Kernel<double, 9>;
-extern template class FoldedDct2Kernel<float, 11>;
-extern template class FoldedDct2Kernel<double, 11>;
-extern template class FoldedDct2Kernel<float, 13>;
-extern template class FoldedDct2Kernel<double, 13>;
-extern template class FoldedDct2Kernel<float, 17>;
-extern template class FoldedDct2Kernel<double, 17>;
-extern template class FoldedDct2Kernel<float, 19>;
-extern template class FoldedDct2Kernel<double, 19>;
-extern template class FoldedDct2Kernel<float, 23>;
-extern template class FoldedDct2Kernel<double, 23>;
-extern template class FoldedDct2Kernel<float, 29>;
-extern template class FoldedDct2Kernel<double, 29>;
-extern template class FoldedDct2Kernel<float, 31>;
-extern template class FoldedDct2Kernel<double, 31>;
-extern template class FoldedDct2Kernel<float, 37>;
-extern template class FoldedDct2Kernel<double, 37>;
+// Every instantiation, written once: the header declares them extern, the source defines them.
+#define VELTA_ODD_DCT2_KERNELS(prefix, T)           \
+    prefix template class Dct2Kernel3<T>;           \
+    prefix template class FoldedDct2Kernel<T, 5>;   \
+    prefix template class FoldedDct2Kernel<T, 7>;   \
+    prefix template class FoldedDct2Kernel<T, 9>;   \
+    prefix template class FoldedDct2Kernel<T, 11>;  \
+    prefix template class FoldedDct2Kernel<T, 13>;  \
+    prefix template class FoldedDct2Kernel<T, 17>;  \
+    prefix template class FoldedDct2Kernel<T, 19>;  \
+    prefix template class FoldedDct2Kernel<T, 23>;  \
+    prefix template class FoldedDct2Kernel<T, 29>;  \
+    prefix template class FoldedDct2Kernel<T, 31>;  \
+    prefix template class FoldedDct2Kernel<T, 37>;
+VELTA_ODD_DCT2_KERNELS(extern, float)
+VELTA_ODD_DCT2_KERNELS(extern, double)
 
 }  // namespace velta

@@ -22,13 +22,7 @@ void fill_odd_square_tables(std::span<T, 2 * odd_square::table_size<P>()> out) {
     }
 }
 
-template void fill_odd_square_tables<float, 5>(std::span<float, 32>);
-template void fill_odd_square_tables<double, 5>(std::span<double, 32>);
-template void fill_odd_square_tables<float, 7>(std::span<float, 72>);
-template void fill_odd_square_tables<double, 7>(std::span<double, 72>);
-template class Dct2OddSquareKernel<float, 5>;
-template class Dct2OddSquareKernel<double, 5>;
-template class Dct2OddSquareKernel<float, 7>;
-template class Dct2OddSquareKernel<double, 7>;
+VELTA_ODD_SQUARE_DCT2_KERNELS(, float)
+VELTA_ODD_SQUARE_DCT2_KERNELS(, double)
 
 }  // namespace velta

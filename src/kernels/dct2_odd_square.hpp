@@ -36,13 +36,13 @@ private:
 template <class T> using Dct2Kernel25 = Dct2OddSquareKernel<T, 5>;
 template <class T> using Dct2Kernel49 = Dct2OddSquareKernel<T, 7>;
 
-extern template void fill_odd_square_tables<float, 5>(std::span<float, 32>);
-extern template void fill_odd_square_tables<double, 5>(std::span<double, 32>);
-extern template void fill_odd_square_tables<float, 7>(std::span<float, 72>);
-extern template void fill_odd_square_tables<double, 7>(std::span<double, 72>);
-extern template class Dct2OddSquareKernel<float, 5>;
-extern template class Dct2OddSquareKernel<double, 5>;
-extern template class Dct2OddSquareKernel<float, 7>;
-extern template class Dct2OddSquareKernel<double, 7>;
+// Every instantiation, written once: the header declares them extern, the source defines them.
+#define VELTA_ODD_SQUARE_DCT2_KERNELS(prefix, T)                          \
+    prefix template void fill_odd_square_tables<T, 5>(std::span<T, 32>);  \
+    prefix template void fill_odd_square_tables<T, 7>(std::span<T, 72>);  \
+    prefix template class Dct2OddSquareKernel<T, 5>;                      \
+    prefix template class Dct2OddSquareKernel<T, 7>;
+VELTA_ODD_SQUARE_DCT2_KERNELS(extern, float)
+VELTA_ODD_SQUARE_DCT2_KERNELS(extern, double)
 
 }  // namespace velta

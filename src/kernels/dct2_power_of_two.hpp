@@ -77,23 +77,18 @@ template <class T> using Dct2Kernel128 = SplitRadixDct2Stage<T, 128>;
 template <class T> using Dct2Kernel256 = SplitRadixDct2Stage<T, 256>;
 template <class T> using Dct2Kernel512 = SplitRadixDct2Stage<T, 512>;
 
-extern template class SplitRadixDct2Kernel<float, 2>;
-extern template class SplitRadixDct2Kernel<double, 2>;
-extern template class SplitRadixDct2Kernel<float, 4>;
-extern template class SplitRadixDct2Kernel<double, 4>;
-extern template class SplitRadixDct2Kernel<float, 8>;
-extern template class SplitRadixDct2Kernel<double, 8>;
-extern template class SplitRadixDct2Kernel<float, 16>;
-extern template class SplitRadixDct2Kernel<double, 16>;
-extern template class SplitRadixDct2Kernel<float, 32>;
-extern template class SplitRadixDct2Kernel<double, 32>;
-extern template class SplitRadixDct2Kernel<float, 64>;
-extern template class SplitRadixDct2Kernel<double, 64>;
-extern template class SplitRadixDct2Stage<float, 128>;
-extern template class SplitRadixDct2Stage<double, 128>;
-extern template class SplitRadixDct2Stage<float, 256>;
-extern template class SplitRadixDct2Stage<double, 256>;
-extern template class SplitRadixDct2Stage<float, 512>;
-extern template class SplitRadixDct2Stage<double, 512>;
+// Every instantiation, written once: the header declares them extern, the source defines them.
+#define VELTA_POWER_OF_TWO_DCT2_KERNELS(prefix, T)      \
+    prefix template class SplitRadixDct2Kernel<T, 2>;   \
+    prefix template class SplitRadixDct2Kernel<T, 4>;   \
+    prefix template class SplitRadixDct2Kernel<T, 8>;   \
+    prefix template class SplitRadixDct2Kernel<T, 16>;  \
+    prefix template class SplitRadixDct2Kernel<T, 32>;  \
+    prefix template class SplitRadixDct2Kernel<T, 64>;  \
+    prefix template class SplitRadixDct2Stage<T, 128>;  \
+    prefix template class SplitRadixDct2Stage<T, 256>;  \
+    prefix template class SplitRadixDct2Stage<T, 512>;
+VELTA_POWER_OF_TWO_DCT2_KERNELS(extern, float)
+VELTA_POWER_OF_TWO_DCT2_KERNELS(extern, double)
 
 }  // namespace velta

@@ -105,23 +105,18 @@ template <class T> using Dct2Kernel35 = Dct2PrimeFactorKernel<T, 5, 7>;
 template <class T> using Dct2Kernel42 = Dct2PrimeFactorKernel<T, 7, 6>;
 template <class T> using Dct2Kernel48 = Dct2PrimeFactorKernel<T, 3, 16>;
 
-extern template class Dct2PrimeFactorKernel<float, 3, 4>;
-extern template class Dct2PrimeFactorKernel<double, 3, 4>;
-extern template class Dct2PrimeFactorKernel<float, 3, 5>;
-extern template class Dct2PrimeFactorKernel<double, 3, 5>;
-extern template class Dct2PrimeFactorKernel<float, 5, 4>;
-extern template class Dct2PrimeFactorKernel<double, 5, 4>;
-extern template class Dct2PrimeFactorKernel<float, 3, 7>;
-extern template class Dct2PrimeFactorKernel<double, 3, 7>;
-extern template class Dct2PrimeFactorKernel<float, 3, 8>;
-extern template class Dct2PrimeFactorKernel<double, 3, 8>;
-extern template class Dct2PrimeFactorKernel<float, 5, 7>;
-extern template class Dct2PrimeFactorKernel<double, 5, 7>;
-extern template class Dct2PrimeFactorKernel<float, 5, 6>;
-extern template class Dct2PrimeFactorKernel<double, 5, 6>;
-extern template class Dct2PrimeFactorKernel<float, 7, 6>;
-extern template class Dct2PrimeFactorKernel<double, 7, 6>;
-extern template class Dct2PrimeFactorKernel<float, 3, 16>;
-extern template class Dct2PrimeFactorKernel<double, 3, 16>;
+// Every instantiation, written once: the header declares them extern, the source defines them.
+#define VELTA_PRIME_FACTOR_DCT2_KERNELS(prefix, T)          \
+    prefix template class Dct2PrimeFactorKernel<T, 3, 4>;   \
+    prefix template class Dct2PrimeFactorKernel<T, 3, 5>;   \
+    prefix template class Dct2PrimeFactorKernel<T, 5, 4>;   \
+    prefix template class Dct2PrimeFactorKernel<T, 3, 7>;   \
+    prefix template class Dct2PrimeFactorKernel<T, 3, 8>;   \
+    prefix template class Dct2PrimeFactorKernel<T, 5, 7>;   \
+    prefix template class Dct2PrimeFactorKernel<T, 5, 6>;   \
+    prefix template class Dct2PrimeFactorKernel<T, 7, 6>;   \
+    prefix template class Dct2PrimeFactorKernel<T, 3, 16>;
+VELTA_PRIME_FACTOR_DCT2_KERNELS(extern, float)
+VELTA_PRIME_FACTOR_DCT2_KERNELS(extern, double)
 
 }  // namespace velta

@@ -55,13 +55,7 @@ void Dct2Kernel243<T>::transform(const T* in, T* out) const {
     radix3::recombine<T, 81>(u, p, q, out);
 }
 
-template void fill_radix3_rows<float>(std::size_t, std::span<float>);
-template void fill_radix3_rows<double>(std::size_t, std::span<double>);
-template class Dct2Kernel27<float>;
-template class Dct2Kernel27<double>;
-template class Dct2Kernel81<float>;
-template class Dct2Kernel81<double>;
-template class Dct2Kernel243<float>;
-template class Dct2Kernel243<double>;
+VELTA_RADIX3_DCT2_KERNELS(, float)
+VELTA_RADIX3_DCT2_KERNELS(, double)
 
 }  // namespace velta

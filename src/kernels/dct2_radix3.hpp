@@ -91,13 +91,13 @@ private:
     std::array<T, 324> rows_;
 };
 
-extern template void fill_radix3_rows<float>(std::size_t, std::span<float>);
-extern template void fill_radix3_rows<double>(std::size_t, std::span<double>);
-extern template class Dct2Kernel27<float>;
-extern template class Dct2Kernel27<double>;
-extern template class Dct2Kernel81<float>;
-extern template class Dct2Kernel81<double>;
-extern template class Dct2Kernel243<float>;
-extern template class Dct2Kernel243<double>;
+// Every instantiation, written once: the header declares them extern, the source defines them.
+#define VELTA_RADIX3_DCT2_KERNELS(prefix, T)                              \
+    prefix template void fill_radix3_rows<T>(std::size_t, std::span<T>);  \
+    prefix template class Dct2Kernel27<T>;                                \
+    prefix template class Dct2Kernel81<T>;                                \
+    prefix template class Dct2Kernel243<T>;
+VELTA_RADIX3_DCT2_KERNELS(extern, float)
+VELTA_RADIX3_DCT2_KERNELS(extern, double)
 
 }  // namespace velta

@@ -47,11 +47,7 @@ void Dct2Kernel216<T>::transform(const T* in, T* out, T* work) const {
     radix6::recombine<T, 36>(work, out);
 }
 
-template void fill_radix6_rows<float>(std::size_t, std::span<float>);
-template void fill_radix6_rows<double>(std::size_t, std::span<double>);
-template class Dct2Kernel36<float>;
-template class Dct2Kernel36<double>;
-template class Dct2Kernel216<float>;
-template class Dct2Kernel216<double>;
+VELTA_RADIX6_DCT2_KERNELS(, float)
+VELTA_RADIX6_DCT2_KERNELS(, double)
 
 }  // namespace velta

@@ -73,11 +73,12 @@ private:
     std::array<T, kTableSize> rows_;
 };
 
-extern template void fill_radix6_rows<float>(std::size_t, std::span<float>);
-extern template void fill_radix6_rows<double>(std::size_t, std::span<double>);
-extern template class Dct2Kernel36<float>;
-extern template class Dct2Kernel36<double>;
-extern template class Dct2Kernel216<float>;
-extern template class Dct2Kernel216<double>;
+// Every instantiation, written once: the header declares them extern, the source defines them.
+#define VELTA_RADIX6_DCT2_KERNELS(prefix, T)                              \
+    prefix template void fill_radix6_rows<T>(std::size_t, std::span<T>);  \
+    prefix template class Dct2Kernel36<T>;                                \
+    prefix template class Dct2Kernel216<T>;
+VELTA_RADIX6_DCT2_KERNELS(extern, float)
+VELTA_RADIX6_DCT2_KERNELS(extern, double)
 
 }  // namespace velta

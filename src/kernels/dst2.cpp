@@ -94,19 +94,7 @@ Result<ExecutorHandle<T>> make_dst2_kernel(std::size_t n) {
     }
 }
 
-#define VELTA_DST2_KERNEL_INSTANTIATE(T)        \
-    template class Dst2Kernel<T, 2>;            \
-    template class Dst2Kernel<T, 3>;            \
-    template class Dst2Kernel<T, 4>;            \
-    template class Dst2Kernel<T, 5>;            \
-    template class Dst2Kernel<T, 6>;            \
-    template class Dst2Kernel<T, 7>;            \
-    template class Dst2Kernel<T, 8>;            \
-    template class Dst2Kernel<T, 9>;            \
-    template class Dst2Kernel<T, 16>;           \
-    template Result<ExecutorHandle<T>> make_dst2_kernel<T>(std::size_t);
-VELTA_DST2_KERNEL_INSTANTIATE(float)
-VELTA_DST2_KERNEL_INSTANTIATE(double)
-#undef VELTA_DST2_KERNEL_INSTANTIATE
+VELTA_DST2_KERNELS(, float)
+VELTA_DST2_KERNELS(, double)
 
 }  // namespace velta

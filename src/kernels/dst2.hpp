@@ -58,19 +58,19 @@ private:
 template <class T>
 Result<ExecutorHandle<T>> make_dst2_kernel(std::size_t n);
 
-#define VELTA_DST2_KERNEL_EXTERN(T)                    \
-    extern template class Dst2Kernel<T, 2>;            \
-    extern template class Dst2Kernel<T, 3>;            \
-    extern template class Dst2Kernel<T, 4>;            \
-    extern template class Dst2Kernel<T, 5>;            \
-    extern template class Dst2Kernel<T, 6>;            \
-    extern template class Dst2Kernel<T, 7>;            \
-    extern template class Dst2Kernel<T, 8>;            \
-    extern template class Dst2Kernel<T, 9>;            \
-    extern template class Dst2Kernel<T, 16>;           \
-    extern template Result<ExecutorHandle<T>> make_dst2_kernel<T>(std::size_t);
-VELTA_DST2_KERNEL_EXTERN(float)
-VELTA_DST2_KERNEL_EXTERN(double)
-#undef VELTA_DST2_KERNEL_EXTERN
+// Every instantiation, written once: the header declares them extern, the source defines them.
+#define VELTA_DST2_KERNELS(prefix, T)                                            \
+    prefix template class Dst2Kernel<T, 2>;                                      \
+    prefix template class Dst2Kernel<T, 3>;                                      \
+    prefix template class Dst2Kernel<T, 4>;                                      \
+    prefix template class Dst2Kernel<T, 5>;                                      \
+    prefix template class Dst2Kernel<T, 6>;                                      \
+    prefix template class Dst2Kernel<T, 7>;                                      \
+    prefix template class Dst2Kernel<T, 8>;                                      \
+    prefix template class Dst2Kernel<T, 9>;                                      \
+    prefix template class Dst2Kernel<T, 16>;                                     \
+    prefix template Result<ExecutorHandle<T>> make_dst2_kernel<T>(std::size_t);
+VELTA_DST2_KERNELS(extern, float)
+VELTA_DST2_KERNELS(extern, double)
 
 }  // namespace velta
