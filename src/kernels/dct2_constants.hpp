@@ -17,6 +17,16 @@ constexpr T sqrt_half() {
     }
 }
 
+// sqrt(3), correctly rounded (double bits 0x3ffbb67ae8584caa, float bits 0x3fddb3d7).
+template <class T>
+constexpr T sqrt3() {
+    if constexpr (std::is_same_v<T, double>) {
+        return 1.7320508075688772;
+    } else {
+        return 1.7320508f;
+    }
+}
+
 // sin(pi/3) = cos(pi/6) as the kernels that hold it store it. Double: the cosine
 // of sincospi at the double nearest -1/6, 0.8660254037844387, one unit in the
 // last place above the correctly rounded sqrt(3)/2; the kernels' outputs are

@@ -1,15 +1,13 @@
 #include "kernels/dct2_radix3.hpp"
 
-#include <type_traits>
-
+#include "kernels/dct2_constants.hpp"
 #include "trigonometry.hpp"
 
 namespace velta {
 
 template <class T>
 void fill_radix3_rows(std::size_t n, std::span<T> out) {
-    // The value of T nearest sqrt(3) (double bits 0x3ffbb67ae8584caa, float bits 0x3fddb3d7).
-    constexpr T sqrt3 = std::is_same_v<T, double> ? T(1.7320508075688772) : T(1.7320508f);
+    constexpr T root3 = sqrt3<T>();
     const T twice_n = static_cast<T>(2 * n);
     for (std::size_t m = 0; m < n / 3; ++m) {
         const T f = static_cast<T>(2 * m + 1);
@@ -17,9 +15,9 @@ void fill_radix3_rows(std::size_t n, std::span<T> out) {
         const auto twice = sincospi((f + f) / twice_n);
         T* row = out.data() + radix3::row_width * m;
         row[0] = once.cos;
-        row[1] = once.sin * sqrt3;
+        row[1] = once.sin * root3;
         row[2] = twice.cos;
-        row[3] = -(twice.sin * sqrt3);
+        row[3] = -(twice.sin * root3);
     }
 }
 

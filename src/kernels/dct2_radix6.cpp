@@ -1,7 +1,5 @@
 #include "kernels/dct2_radix6.hpp"
 
-#include <type_traits>
-
 #include "kernels/dct2_constants.hpp"
 #include "trigonometry.hpp"
 
@@ -9,8 +7,7 @@ namespace velta {
 
 template <class T>
 void fill_radix6_rows(std::size_t n, std::span<T> out) {
-    // The value of T nearest sqrt(3) (double bits 0x3ffbb67ae8584caa, float bits 0x3fddb3d7).
-    constexpr T sqrt3 = std::is_same_v<T, double> ? T(1.7320508075688772) : T(1.7320508f);
+    constexpr T root3 = sqrt3<T>();
     const T twice_n = static_cast<T>(2 * n);
     for (std::size_t j = 0; j < n / 6; ++j) {
         const std::size_t f = 2 * j + 1;
@@ -19,12 +16,12 @@ void fill_radix6_rows(std::size_t n, std::span<T> out) {
         const auto one = at(1), two = at(2), three = at(3), five = at(5);
         T* row = out.data() + radix6::row_width * j;
         row[0] = one.cos;
-        row[1] = one.sin * sqrt3;
+        row[1] = one.sin * root3;
         row[2] = two.cos;
-        row[3] = two.sin * sqrt3;
+        row[3] = two.sin * root3;
         row[4] = three.cos;
         row[5] = five.cos;
-        row[6] = -(five.sin * sqrt3);
+        row[6] = -(five.sin * root3);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "mixed_radix6.hpp"
 
-#include <type_traits>
-
+#include "kernels/dct2_constants.hpp"
 #include "trigonometry.hpp"
 #include "type2/assert_equal.hpp"
 #include "type2/lanes.hpp"
@@ -10,9 +9,6 @@
 namespace velta {
 namespace {
 
-// The double nearest sqrt(3).
-constexpr double sqrt3 = 1.7320508075688772;
-
 // The seven twiddles of butterfly i into column i of the rows. Single
 // precision runs the whole computation in single precision: f, 2N, the
 // numerators and the quotients.
@@ -20,7 +16,7 @@ template <class T>
 void fill_twiddles(std::span<T> rows, std::size_t i, std::size_t m, std::size_t n) {
     const T f = static_cast<T>(2 * i + 1);
     const T two_n = static_cast<T>(2.0 * static_cast<double>(n));
-    const T root3 = static_cast<T>(sqrt3);
+    constexpr T root3 = sqrt3<T>();
     const SinCos<T> one = sincospi(T(f / two_n));
     const SinCos<T> two = sincospi(T((f + f) / two_n));
     const SinCos<T> three = sincospi(T((f * T(3)) / two_n));
