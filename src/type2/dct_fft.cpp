@@ -7,22 +7,24 @@
 namespace velta {
 
 template <class T>
-void fill_quarter_sample_twiddles(std::span<Complex<T>> twiddles) {
+Result<std::vector<Complex<T>>> quarter_sample_twiddles(std::size_t n) {
+    auto twiddles = try_allocate<Complex<T>>(n);
+    if (!twiddles) return fail(twiddles.error());
     // 4N in double: it cannot wrap where the size type is 32 bits.
-    const double four_n = 4.0 * static_cast<double>(twiddles.size());
-    for (std::size_t k = 0; k < twiddles.size(); ++k) {
+    const double four_n = 4.0 * static_cast<double>(n);
+    for (std::size_t k = 0; k < n; ++k) {
         const SinCos<T> sc = sincospi_of<T>((static_cast<double>(k) * -2.0) / four_n);
-        twiddles[k] = {sc.cos, sc.sin};
+        (*twiddles)[k] = {sc.cos, sc.sin};
     }
+    return twiddles;
 }
 
 template <class T>
 Result<ExecutorHandle<T>> Dct2ViaFft<T>::create(std::size_t n) {
     auto fft = type2_real_fft<T>(n);
     if (!fft) return fail(fft.error());
-    auto twiddles = try_allocate<Complex<T>>(n);
+    auto twiddles = quarter_sample_twiddles<T>(n);
     if (!twiddles) return fail(twiddles.error());
-    fill_quarter_sample_twiddles<T>(*twiddles);
     return std::make_shared<const Dct2ViaFft<T>>(n, std::move(*fft), std::move(*twiddles));
 }
 
@@ -51,7 +53,7 @@ Status Dct2ViaFft<T>::transform_block(std::span<const T> input, std::span<T> out
 
 template class Dct2ViaFft<float>;
 template class Dct2ViaFft<double>;
-template void fill_quarter_sample_twiddles(std::span<Complex<float>>);
-template void fill_quarter_sample_twiddles(std::span<Complex<double>>);
+template Result<std::vector<Complex<float>>> quarter_sample_twiddles<float>(std::size_t);
+template Result<std::vector<Complex<double>>> quarter_sample_twiddles<double>(std::size_t);
 
 }  // namespace velta

@@ -10,9 +10,8 @@ template <class T>
 Result<ExecutorHandle<T>> Dst2ViaFft<T>::create(std::size_t n) {
     auto fft = type2_forward_fft<T>(n);
     if (!fft) return fail(fft.error());
-    auto twiddles = try_allocate<Complex<T>>(n);
+    auto twiddles = quarter_sample_twiddles<T>(n);
     if (!twiddles) return fail(twiddles.error());
-    fill_quarter_sample_twiddles<T>(*twiddles);
     return std::make_shared<const Dst2ViaFft<T>>(n, std::move(*fft), std::move(*twiddles));
 }
 
