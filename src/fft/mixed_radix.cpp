@@ -35,8 +35,12 @@ std::size_t twiddle_index(std::size_t p, std::size_t j, std::size_t i) {
 // for leg j < p, block k < l1 and position i < ido; legs j >= 1 of the output
 // are turned by the twiddles (j, i) of the stage (see twiddle_index). The last
 // pass (ido = 1) needs no twiddles. L neighbouring positions (or blocks, when
-// ido = 1) go through the butterfly side by side.
-template <std::size_t L, class T, class Butterfly>
+// ido = 1) go through the butterfly side by side, and `Groups` such sets of L
+// one after the other in each step: their values share cache lines, which are
+// then read and written whole at once. Legs at strides of a power of two fall
+// in one set of the cache; with 16 of them in and out a line would be gone
+// before the next step came back for its other half.
+template <std::size_t L, std::size_t Groups, class T, class Butterfly>
 VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1,
                                      const Complex<T>* cc, Complex<T>* ch, const Complex<T>* tw) {
     using V = Lanes<T, L>;
@@ -49,27 +53,34 @@ VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, std::size_t ido
     }();
     std::size_t p = fixed;
     if constexpr (fixed == 0) p = butterfly.p;
-    V a[capacity];
+    V a[Groups][capacity];
     if (ido == 1) {
-        for (std::size_t k = 0; k < l1; k += L) {
-            if constexpr (L > 1 && fixed != 0 && fixed % L == 0) {
-                // The legs of L blocks are L contiguous runs: load them whole and transpose.
+        for (std::size_t k = 0; k < l1; k += L * Groups) {
+#pragma GCC unroll 2
+            for (std::size_t g = 0; g < Groups; ++g) {
+                const std::size_t block = k + g * L;
+                if constexpr (L > 1 && fixed != 0 && fixed % L == 0) {
+                    // The legs of L blocks are L contiguous runs: load them whole and transpose.
 #pragma GCC unroll 16
-                for (std::size_t m = 0; m < p; m += L) {
-                    V rows[L];
+                    for (std::size_t m = 0; m < p; m += L) {
+                        V rows[L];
 #pragma GCC unroll 4
-                    for (std::size_t l = 0; l < L; ++l) rows[l] = V::load(cc + (k + l) * p + m);
-                    V::transpose(rows);
+                        for (std::size_t l = 0; l < L; ++l) rows[l] = V::load(cc + (block + l) * p + m);
+                        V::transpose(rows);
 #pragma GCC unroll 4
-                    for (std::size_t t = 0; t < L; ++t) a[m + t] = rows[t];
+                        for (std::size_t t = 0; t < L; ++t) a[g][m + t] = rows[t];
+                    }
+                } else {
+#pragma GCC unroll 16
+                    for (std::size_t j = 0; j < p; ++j) a[g][j] = V::gather(cc + block * p + j, p);
                 }
-            } else {
-#pragma GCC unroll 16
-                for (std::size_t j = 0; j < p; ++j) a[j] = V::gather(cc + k * p + j, p);
             }
-            butterfly(a);
+#pragma GCC unroll 2
+            for (std::size_t g = 0; g < Groups; ++g) butterfly(a[g]);
 #pragma GCC unroll 16
-            for (std::size_t j = 0; j < p; ++j) a[j].store(ch + k + l1 * j);
+            for (std::size_t j = 0; j < p; ++j)
+#pragma GCC unroll 2
+                for (std::size_t g = 0; g < Groups; ++g) a[g][j].store(ch + k + g * L + l1 * j);
         }
         return;
     }
@@ -77,31 +88,46 @@ VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, std::size_t ido
     for (std::size_t k = 0; k < l1; ++k) {
         const Complex<T>* in = cc + k * p * ido;
         Complex<T>* out = ch + k * ido;
-        for (std::size_t i = 0; i < ido; i += L) {
+        for (std::size_t i = 0; i < ido; i += L * Groups) {
 #pragma GCC unroll 16
-            for (std::size_t j = 0; j < p; ++j) a[j] = V::load(in + i + ido * j);
-            butterfly(a);
-            a[0].store(out + i);
-            constexpr std::size_t g = twiddle_group<T>;
-            const Complex<T>* w = tw + twiddle_index<T>(p, 1, i);
+            for (std::size_t j = 0; j < p; ++j)
+#pragma GCC unroll 2
+                for (std::size_t g = 0; g < Groups; ++g) a[g][j] = V::load(in + i + g * L + ido * j);
+#pragma GCC unroll 2
+            for (std::size_t g = 0; g < Groups; ++g) butterfly(a[g]);
+#pragma GCC unroll 2
+            for (std::size_t g = 0; g < Groups; ++g) a[g][0].store(out + i + g * L);
 #pragma GCC unroll 16
-            for (std::size_t j = 1; j < p; ++j, w += g) a[j].times_twiddles(w).store(out + i + out_stride * j);
+            for (std::size_t j = 1; j < p; ++j)
+#pragma GCC unroll 2
+                for (std::size_t g = 0; g < Groups; ++g) {
+                    const std::size_t at = i + g * L;
+                    a[g][j].times_twiddles(tw + twiddle_index<T>(p, j, at)).store(out + at + out_stride * j);
+                }
         }
     }
 }
 
-// Runs the pass with the widest lanes that divide its loop; the wide ones
-// only where the processor has them.
+// Addresses this many bytes apart fall in one set of the first-level cache
+// (48 KiB of 12 ways, or 32 KiB of 8, in lines of 64 bytes).
+constexpr std::size_t cache_set_period = 4096;
+
+// Runs the pass with the widest lanes that divide its loop, the wide ones
+// only where the processor has them, and two sets of them per step where
+// they make up a cache line and the output legs, n/p apart, share sets.
 template <class T, class Butterfly>
 VELTA_FFT_INLINE void run_pass(const Butterfly& butterfly, std::size_t ido, std::size_t l1, const Complex<T>* cc,
                                Complex<T>* ch, const Complex<T>* tw, bool wide) {
     const std::size_t loop = ido == 1 ? l1 : ido;
-    if (wide && loop % wide_lanes<T> == 0)
-        butterfly_pass<wide_lanes<T>>(butterfly, ido, l1, cc, ch, tw);
+    const bool legs_share_sets = ido * l1 * sizeof(Complex<T>) >= cache_set_period;
+    if (wide && legs_share_sets && loop % (2 * wide_lanes<T>) == 0)
+        butterfly_pass<wide_lanes<T>, 2>(butterfly, ido, l1, cc, ch, tw);
+    else if (wide && loop % wide_lanes<T> == 0)
+        butterfly_pass<wide_lanes<T>, 1>(butterfly, ido, l1, cc, ch, tw);
     else if (loop % narrow_lanes<T> == 0)
-        butterfly_pass<narrow_lanes<T>>(butterfly, ido, l1, cc, ch, tw);
+        butterfly_pass<narrow_lanes<T>, 1>(butterfly, ido, l1, cc, ch, tw);
     else
-        butterfly_pass<1>(butterfly, ido, l1, cc, ch, tw);
+        butterfly_pass<1, 1>(butterfly, ido, l1, cc, ch, tw);
 }
 
 // A large prime factor: each leg group is gathered into `work` and handed to the inner transform.
@@ -230,10 +256,8 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
             constexpr std::size_t g = twiddle_group<T>;
             const std::size_t groups = stage.ido / g + 1;
             const auto count = checked_mul(groups, (p - 1) * g);
-            // One value more: Lanes::times_twiddles reads one T past the last twiddle.
-            const auto padded = count ? checked_add(*count, 1) : std::nullopt;
-            if (!padded) return std::unexpected(EngineError::too_big(n));
-            auto twiddles = allocate_table<Complex<T>>(*padded);
+            if (!count) return std::unexpected(EngineError::too_big(n));
+            auto twiddles = allocate_table<Complex<T>>(*count);
             if (!twiddles) return std::unexpected(std::move(twiddles.error()));
             for (std::size_t i = 0; i < stage.ido; ++i)
                 for (std::size_t j = 1; j < p; ++j) (*twiddles)[twiddle_index<T>(p, j, i)] = (*roots)[j * l1 * i];
