@@ -716,11 +716,9 @@ long table_max_n() { return slow_tests() ? 4096 : 256; }
 
 TEST(Trigonometry, DoubleTableArguments) {
     const long max_n = table_max_n();
-    // Sines and cosines: every k/(8N) (which includes k/(2N), k/(4N), (2k+1)/(4N)).
-    {
-        DoubleChecker checker;
-        checker.tan = false;
-        const Denominators d = table_denominators(max_n, 8);
+    // Every reduced fraction in [0, 1] whose denominator divides multiple * N, N <= max_n.
+    auto check_fractions = [max_n](DoubleChecker& checker, long multiple, const char* fractions, const char* label) {
+        const Denominators d = table_denominators(max_n, multiple);
         Counter arguments;
         parallel_for(d.q.size(), [&](std::size_t i) {
             for_each_reduced_fraction(d.q[i], [&](double x) {
@@ -728,23 +726,20 @@ TEST(Trigonometry, DoubleTableArguments) {
                 checker.run(x);
             });
         }, 1);
-        std::printf("[ checked  ] %zu fractions k/(2N), k/(4N), k/(8N) in [0, 1], N <= %ld, each at x and -x\n", arguments.load(), max_n);
-        checker.report("table sin/cos");
+        std::printf("[ checked  ] %zu fractions %s in [0, 1], N <= %ld, each at x and -x\n", arguments.load(), fractions, max_n);
+        checker.report(label);
+    };
+    // Sines and cosines: every k/(8N) (which includes k/(2N), k/(4N), (2k+1)/(4N)).
+    {
+        DoubleChecker checker;
+        checker.tan = false;
+        check_fractions(checker, 8, "k/(2N), k/(4N), k/(8N)", "table sin/cos");
     }
     // Tangents: the tangent tables use fractions of 2N.
     {
         DoubleChecker checker;
         checker.sin = checker.cos = false;
-        const Denominators d = table_denominators(max_n, 2);
-        Counter arguments;
-        parallel_for(d.q.size(), [&](std::size_t i) {
-            for_each_reduced_fraction(d.q[i], [&](double x) {
-                arguments.add();
-                checker.run(x);
-            });
-        }, 1);
-        std::printf("[ checked  ] %zu fractions k/(2N) in [0, 1], N <= %ld, each at x and -x\n", arguments.load(), max_n);
-        checker.report("table tan");
+        check_fractions(checker, 2, "k/(2N)", "table tan");
     }
     // Cosines of arguments formed as RN(RN(1/(2N))*(2j+1)), j < N (weight tables).
     {
@@ -881,58 +876,47 @@ void random_run(std::uint64_t seed, Make make, Check check) {
     parallel_for(count, [&](std::size_t i) { check(arguments[i]); });
 }
 
-TEST(Trigonometry, DoubleRandomSinCos) {
+// Random doubles from `seed` through `check`, which checks each result and
+// records its path: all correctly rounded, and both the fast and the accurate path taken.
+template <class Check>
+void expect_random_doubles(std::uint64_t seed, const char* label, Check check) {
     Failures failures;
     PathCounts paths;
-    random_run(1, random_double, [&](double x) {
+    random_run(seed, random_double, [&](double x) { check(failures, paths, x); });
+    paths.print(label);
+    failures.expect_none(label);
+    EXPECT_GT(paths[Path::Fast], 0u);
+    EXPECT_GT(paths[Path::Accurate], 0u);
+}
+
+TEST(Trigonometry, DoubleRandomSinCos) {
+    expect_random_doubles(1, "random sincospi", [](Failures& failures, PathCounts& paths, double x) {
         const velta::SinCos<double> r = velta::sincospi(x);
         failures.check("sincospi(x).sin", x, r.sin, expected_sin(x));
         failures.check("sincospi(x).cos", x, r.cos, expected_cos(x));
         paths.add(velta::trig::sincospi_path(x));
     });
-    paths.print("random sincospi");
-    failures.expect_none("random sincospi");
-    EXPECT_GT(paths[Path::Fast], 0u);
-    EXPECT_GT(paths[Path::Accurate], 0u);
 }
 
 TEST(Trigonometry, DoubleRandomCos) {
-    Failures failures;
-    PathCounts paths;
-    random_run(2, random_double, [&](double x) {
+    expect_random_doubles(2, "random cospi", [](Failures& failures, PathCounts& paths, double x) {
         failures.check("cospi", x, velta::cospi(x), expected_cos(x));
         paths.add(velta::trig::cospi_path(x));
     });
-    paths.print("random cospi");
-    failures.expect_none("random cospi");
-    EXPECT_GT(paths[Path::Fast], 0u);
-    EXPECT_GT(paths[Path::Accurate], 0u);
 }
 
 TEST(Trigonometry, DoubleRandomSin) {
-    Failures failures;
-    PathCounts paths;
-    random_run(3, random_double, [&](double x) {
+    expect_random_doubles(3, "random sinpi", [](Failures& failures, PathCounts& paths, double x) {
         failures.check("sinpi", x, velta::sinpi(x), expected_sin(x));
         paths.add(velta::trig::sinpi_path(x));
     });
-    paths.print("random sinpi");
-    failures.expect_none("random sinpi");
-    EXPECT_GT(paths[Path::Fast], 0u);
-    EXPECT_GT(paths[Path::Accurate], 0u);
 }
 
 TEST(Trigonometry, DoubleRandomTan) {
-    Failures failures;
-    PathCounts paths;
-    random_run(4, random_double, [&](double x) {
+    expect_random_doubles(4, "random tanpi", [](Failures& failures, PathCounts& paths, double x) {
         failures.check("tanpi", x, velta::tanpi(x), expected_tan(x));
         paths.add(velta::trig::tanpi_path(x));
     });
-    paths.print("random tanpi");
-    failures.expect_none("random tanpi");
-    EXPECT_GT(paths[Path::Fast], 0u);
-    EXPECT_GT(paths[Path::Accurate], 0u);
 }
 
 TEST(Trigonometry, SingleRandomSinCos) {
