@@ -13,18 +13,10 @@ namespace {
 
 using testing::cached_dct2;
 using testing::random_values;
+using testing::sqrt_half_literal;
 using testing::transformed;
 
 constexpr std::size_t kHalves[] = {3, 5, 7, 9, 11, 13};
-
-template <class T>
-T sqrt_half_literal() {
-    if constexpr (sizeof(T) == 8) {
-        return 0.7071067811865476;
-    } else {
-        return 0.70710677f;
-    }
-}
 
 // Fold with the sign pattern + - - + of n mod 4, the M-point kernel on both
 // halves, then the even outputs and the sums and differences of pairs.
@@ -58,10 +50,7 @@ void check_butterfly_kernel(std::size_t m) {
     const auto kernel = cached_dct2<T>(n);
     testing::check_frame(*kernel, n, 0);
     testing::check_against_definition(*kernel);
-    for (unsigned seed = 50; seed < 53; ++seed) {
-        const auto x = random_values<T>(n, seed);
-        testing::expect_same_values(transformed(*kernel, x), plain_butterfly(x));
-    }
+    testing::check_against_plain(*kernel, 50, plain_butterfly<T>);
     auto symmetric = random_values<T>(n, 54);
     auto antisymmetric = symmetric;
     for (std::size_t i = 0; i < m; ++i) {

@@ -15,7 +15,6 @@ namespace velta {
 namespace {
 
 using testing::cached_dct2;
-using testing::expect_same_values;
 using testing::random_values;
 using testing::transformed;
 
@@ -127,10 +126,7 @@ void check_folded_kernel(std::size_t n) {
     const auto kernel = cached_dct2<T>(n);
     testing::check_frame(*kernel, n, 0);
     testing::check_against_definition(*kernel);
-    for (unsigned seed = 20; seed < 23; ++seed) {
-        const auto x = random_values<T>(n, seed);
-        expect_same_values(transformed(*kernel, x), plain_folded(x));
-    }
+    testing::check_against_plain(*kernel, 20, plain_folded<T>);
 }
 
 TEST(Dct2KernelOdd, FoldedKernels) {

@@ -14,7 +14,6 @@ namespace velta {
 namespace {
 
 using testing::cached_dct2;
-using testing::expect_same_values;
 using testing::random_values;
 using testing::transformed;
 
@@ -307,10 +306,7 @@ void check_prime_factor_kernel(const Plain<T>& scheme) {
     const auto kernel = cached_dct2<T>(n);
     testing::check_frame(*kernel, n, 0);
     testing::check_against_definition(*kernel);
-    for (unsigned seed = 70; seed < 73; ++seed) {
-        const auto x = random_values<T>(n, seed);
-        expect_same_values(transformed(*kernel, x), plain_prime_factor(x, scheme));
-    }
+    testing::check_against_plain(*kernel, 70, [&](const std::vector<T>& x) { return plain_prime_factor(x, scheme); });
     std::vector<T> x0(n, T(0));
     x0[0] = T(1);
     const auto impulse = transformed(*kernel, x0);

@@ -19,7 +19,6 @@ namespace velta {
 namespace {
 
 using testing::cached_dct2;
-using testing::expect_same_values;
 using testing::random_values;
 using testing::transformed;
 
@@ -179,10 +178,8 @@ void check_odd_square(const std::vector<ListedRow>& listed, const std::vector<lo
             }
         }
     }
-    for (unsigned seed = 40; seed < 43; ++seed) {
-        const auto x = random_values<T>(n, seed);
-        expect_same_values(transformed(*handle, x), plain_odd_square<T>(x, long(P), tan, cos));
-    }
+    testing::check_against_plain(*handle, 40,
+                                 [&](const std::vector<T>& x) { return plain_odd_square<T>(x, long(P), tan, cos); });
     // Rounding carried along the chains stays small.
     double worst = 0;
     for (unsigned seed = 50; seed < 60; ++seed) {
@@ -281,16 +278,9 @@ void check_radix3_kernel(std::size_t n, std::size_t reported_scratch, std::span<
     testing::check_frame(*handle, n, reported_scratch);
     // The recurrences carry rounding along the outputs, so the longer kernels
     // lose a little more than a direct evaluation would.
-    for (unsigned seed = 1; seed <= 4; ++seed) {
-        const auto x = random_values<T>(n, seed);
-        const double error = reference::relative_rms_error<T>(transformed(*handle, x), reference::dct2<T>(x));
-        EXPECT_LT(error, (sizeof(T) == 8 ? 2e-15 : 1e-6) * (n > 81 ? 3 : 1)) << "seed " << seed;
-    }
+    testing::check_against_definition(*handle, n > 81 ? 3 : 1);
     EXPECT_EQ(std::vector<T>(rows.begin(), rows.end()), expected_rows<T>(n));
-    for (unsigned seed = 60; seed < 63; ++seed) {
-        const auto x = random_values<T>(n, seed);
-        expect_same_values(transformed(*handle, x), plain_radix3<T>(x, rows.data()));
-    }
+    testing::check_against_plain(*handle, 60, [&](const std::vector<T>& x) { return plain_radix3<T>(x, rows.data()); });
     const auto ones = transformed(*handle, std::vector<T>(n, T(1)));
     EXPECT_EQ(ones[0], T(n));
     for (std::size_t k = 1; k < n; ++k) EXPECT_NEAR(ones[k], 0.0, sizeof(T) == 8 ? 1e-12 : 1e-4) << k;
@@ -386,16 +376,9 @@ template <class T>
 void check_radix6_values(std::size_t n, std::span<const T> rows) {
     SCOPED_TRACE(::testing::Message() << "N = " << n << ", " << sizeof(T) * 8 << "-bit");
     const auto handle = cached_dct2<T>(n);
-    for (unsigned seed = 1; seed <= 4; ++seed) {
-        const auto x = random_values<T>(n, seed);
-        const double error = reference::relative_rms_error<T>(transformed(*handle, x), reference::dct2<T>(x));
-        EXPECT_LT(error, (sizeof(T) == 8 ? 2e-15 : 1e-6) * (n > 36 ? 3 : 1)) << "seed " << seed;
-    }
+    testing::check_against_definition(*handle, n > 36 ? 3 : 1);
     EXPECT_EQ(std::vector<T>(rows.begin(), rows.end()), expected_rows6<T>(n));
-    for (unsigned seed = 90; seed < 93; ++seed) {
-        const auto x = random_values<T>(n, seed);
-        expect_same_values(transformed(*handle, x), plain_radix6<T>(x, rows.data()));
-    }
+    testing::check_against_plain(*handle, 90, [&](const std::vector<T>& x) { return plain_radix6<T>(x, rows.data()); });
     const T v = T(-0.75);
     const auto flat = transformed(*handle, std::vector<T>(n, v));
     EXPECT_NEAR(flat[0], double(n) * double(v), 1e-9);

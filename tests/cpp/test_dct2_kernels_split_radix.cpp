@@ -15,19 +15,10 @@ namespace velta {
 namespace {
 
 using testing::cached_dct2;
-using testing::random_values;
+using testing::sqrt_half_literal;
 using testing::transformed;
 
 constexpr std::size_t kLengths[] = {2, 4, 8, 16, 32, 64, 128, 256, 512};
-
-template <class T>
-T sqrt_half_literal() {
-    if constexpr (sizeof(T) == 8) {
-        return 0.7071067811865476;
-    } else {
-        return 0.70710677f;
-    }
-}
 
 // (cos, sin) of pi * numerator / denominator, correctly rounded: every angle
 // of these tables is a dyadic fraction of pi, exact in both precisions.
@@ -78,10 +69,7 @@ void check_power_of_two_kernel(std::size_t n) {
     const auto kernel = cached_dct2<T>(n);
     testing::check_frame(*kernel, n, n == 32 || n == 128 ? n : 0);
     testing::check_against_definition(*kernel);
-    for (unsigned seed = 40; seed < 43; ++seed) {
-        const auto x = random_values<T>(n, seed);
-        testing::expect_same_values(transformed(*kernel, x), plain_split_radix(x));
-    }
+    testing::check_against_plain(*kernel, 40, plain_split_radix<T>);
     std::vector<T> first(n, T(0));
     first[0] = T(1);
     const auto out = transformed(*kernel, first);

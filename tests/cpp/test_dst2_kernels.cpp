@@ -1,20 +1,22 @@
 // The fixed-length DST-II kernels: values against the long double sums, their
 // states, the identities of the fold, and the kernel frame.
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
+#include "kernel_checks.hpp"
 #include "kernels/dst2.hpp"
 #include "reference.hpp"
 #include "trigonometry.hpp"
 
 namespace velta {
 namespace {
+
+using testing::random_values;
+using testing::transformed;
 
 constexpr std::size_t kLengths[] = {2, 3, 4, 5, 6, 7, 8, 9, 16};
 
@@ -23,21 +25,6 @@ ExecutorHandle<T> make(std::size_t n) {
     auto kernel = make_dst2_kernel<T>(n);
     EXPECT_TRUE(kernel.has_value());
     return *kernel;
-}
-
-template <class T>
-std::vector<T> random_block(std::size_t n, unsigned seed) {
-    std::mt19937 engine(seed);
-    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-    std::vector<T> x(n);
-    for (T& v : x) v = static_cast<T>(uniform(engine));
-    return x;
-}
-
-template <class T>
-std::vector<T> transform(const ExecutorHandle<T>& kernel, std::vector<T> x) {
-    EXPECT_TRUE(kernel->execute(x).has_value());
-    return x;
 }
 
 template <class T>
@@ -53,8 +40,8 @@ TYPED_TEST(Dst2KernelTest, MatchesReferenceSums) {
         EXPECT_EQ(kernel->length(), n);
         EXPECT_EQ(kernel->scratch_length(), 0u);
         for (unsigned seed = 0; seed < 4; ++seed) {
-            const auto x = random_block<T>(n, seed);
-            const auto y = transform(kernel, x);
+            const auto x = random_values<T>(n, seed);
+            const auto y = transformed(*kernel, x);
             EXPECT_LT(reference::relative_rms_error<T>(y, reference::dst2<T>(x)), bound) << "N = " << n;
         }
     }
@@ -69,7 +56,7 @@ TYPED_TEST(Dst2KernelTest, ImpulsesGiveTheSines) {
         for (std::size_t at = 0; at < n; ++at) {
             std::vector<T> x(n, T(0));
             x[at] = T(1);
-            const auto y = transform(kernel, x);
+            const auto y = transformed(*kernel, x);
             for (std::size_t k = 0; k < n; ++k) {
                 const double expected = static_cast<double>(reference::sin_pi_ratio((2 * at + 1) * (k + 1), 2 * n));
                 EXPECT_NEAR(y[k], expected, 4 * ulp) << "N = " << n << " at " << at << " k = " << k;
@@ -84,13 +71,13 @@ TYPED_TEST(Dst2KernelTest, FoldIdentities) {
         const auto kernel = make<T>(n);
         // The last output is the alternating sum; equal values give c for odd N, 0 for even N.
         const T c = T(0.375);
-        const auto flat = transform(kernel, std::vector<T>(n, c));
+        const auto flat = transformed(*kernel, std::vector<T>(n, c));
         EXPECT_EQ(flat[n - 1], n % 2 == 1 ? c : T(0)) << "N = " << n;
-        const auto x = random_block<T>(n, 7);
+        const auto x = random_values<T>(n, 7);
         // A block symmetric about its centre has no odd outputs.
         std::vector<T> symmetric(n);
         for (std::size_t i = 0; i < n; ++i) symmetric[i] = x[std::min(i, n - 1 - i)];
-        const auto y = transform(kernel, symmetric);
+        const auto y = transformed(*kernel, symmetric);
         for (std::size_t k = 1; k < n; k += 2) EXPECT_EQ(y[k], T(0)) << "N = " << n << " k = " << k;
     }
 }
@@ -140,20 +127,6 @@ std::vector<T> state_of(const ExecutorHandle<T>& handle, std::size_t n) {
     }
 }
 
-// cos or sin of pi * numerator / denominator, correctly rounded to float.
-float correctly_rounded_single(bool sine, int numerator, int denominator) {
-    mpfr_t angle, value;
-    mpfr_inits2(256, angle, value, static_cast<mpfr_ptr>(nullptr));
-    mpfr_const_pi(angle, MPFR_RNDN);
-    mpfr_mul_si(angle, angle, numerator, MPFR_RNDN);
-    mpfr_div_si(angle, angle, denominator, MPFR_RNDN);
-    if (sine) mpfr_sin(value, angle, MPFR_RNDN);
-    else mpfr_cos(value, angle, MPFR_RNDN);
-    const float result = mpfr_get_flt(value, MPFR_RNDN);
-    mpfr_clears(angle, value, static_cast<mpfr_ptr>(nullptr));
-    return result;
-}
-
 TEST(Dst2KernelState, DoubleStateIsSincospiAtTheNegatedFraction) {
     for (std::size_t n : kLengths) {
         const auto state = state_of<double>(make<double>(n), n);
@@ -182,8 +155,8 @@ TEST(Dst2KernelState, SingleStateIsCorrectlyRoundedButTwoValuesOfTheSevenPointKe
         const auto& pairs = state_pairs(n);
         ASSERT_EQ(state.size(), 2 * pairs.size()) << "N = " << n;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
-            EXPECT_EQ(state[2 * i], correctly_rounded_single(false, pairs[i].numerator, pairs[i].denominator));
-            const float sine = correctly_rounded_single(true, pairs[i].numerator, pairs[i].denominator);
+            EXPECT_EQ(state[2 * i], testing::rounded_trig_pi<float>(true, pairs[i].numerator, pairs[i].denominator));
+            const float sine = testing::rounded_trig_pi<float>(false, pairs[i].numerator, pairs[i].denominator);
             if (n == 7 && i < 2) {
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(state[2 * i + 1]), std::bit_cast<std::uint32_t>(sine) + 1);
             } else {
@@ -202,10 +175,10 @@ TEST(Dst2KernelState, StateValuesReachTheOutputsUnrounded) {
     // Single-term outputs of an impulse at position 0 are state values themselves.
     std::vector<float> x7(7, 0.0f);
     x7[0] = 1.0f;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(transform(make<float>(7), x7)[0]), 0x3E63DC88u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(transformed(*make<float>(7), x7)[0]), 0x3E63DC88u);
     std::vector<double> x9(9, 0.0);
     x9[0] = 1.0;
-    const auto y9 = transform(make<double>(9), x9);
+    const auto y9 = transformed(*make<double>(9), x9);
     EXPECT_EQ(y9[5], state_of<double>(make<double>(9), 9)[4]);
 }
 
@@ -223,7 +196,7 @@ TYPED_TEST(Dst2KernelTest, BlocksInPlaceAndOutOfPlaceAgree) {
     using T = TypeParam;
     for (std::size_t n : kLengths) {
         const auto kernel = make<T>(n);
-        const auto source = random_block<T>(3 * n, 11);
+        const auto source = random_values<T>(3 * n, 11);
         auto in_place = source;
         std::vector<T> scratch(5, T(9));
         ASSERT_TRUE(kernel->execute_with_scratch(in_place, scratch).has_value());
@@ -233,9 +206,9 @@ TYPED_TEST(Dst2KernelTest, BlocksInPlaceAndOutOfPlaceAgree) {
         EXPECT_EQ(scratch, std::vector<T>(5, T(9)));
         for (std::size_t b = 0; b < 3; ++b) {
             std::vector<T> one(source.begin() + b * n, source.begin() + (b + 1) * n);
-            EXPECT_EQ(transform(kernel, one), std::vector<T>(out.begin() + b * n, out.begin() + (b + 1) * n));
+            EXPECT_EQ(transformed(*kernel, one), std::vector<T>(out.begin() + b * n, out.begin() + (b + 1) * n));
         }
-        EXPECT_EQ(source, random_block<T>(3 * n, 11));
+        EXPECT_EQ(source, random_values<T>(3 * n, 11));
     }
 }
 
