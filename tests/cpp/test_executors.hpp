@@ -1,7 +1,10 @@
 // Small executors for tests: one that computes the long double reference sum of
 // any kind (so the frame can be tested before the real planners exist), and a
-// probe that records how the batch machinery calls it.
+// probe that records how the batch machinery calls it; the reference behind
+// the scaling wrapper.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <limits>
@@ -11,6 +14,7 @@
 
 #include "batch.hpp"
 #include "reference.hpp"
+#include "scaling.hpp"
 
 namespace velta::testing {
 
@@ -37,6 +41,14 @@ private:
 template <class T>
 ExecutorHandle<T> reference_executor(TransformType kind, std::size_t n) {
     return std::make_shared<const ReferenceExecutor<T>>(kind, n);
+}
+
+// The reference executor behind the scaling wrapper.
+template <class T>
+ExecutorHandle<T> scaled_reference_executor(TransformType kind, std::size_t n, Scaling scaling) {
+    auto result = wrap_scaling<T>(reference_executor<T>(kind, n), kind, scaling);
+    EXPECT_TRUE(result) << result.error().diagnostic();
+    return *result;
 }
 
 // Adds `offset` to every element of each block (0 leaves data unchanged), and

@@ -24,13 +24,6 @@ namespace ref = velta::reference;
 using namespace velta::testing;
 
 template <class T>
-ExecutorHandle<T> wrapped(TransformType kind, std::size_t n, Scaling scaling) {
-    auto result = wrap_scaling<T>(reference_executor<T>(kind, n), kind, scaling);
-    EXPECT_TRUE(result) << result.error().diagnostic();
-    return *result;
-}
-
-template <class T>
 class ScalingTest : public ::testing::Test {};
 using Precisions = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(ScalingTest, Precisions);
@@ -42,7 +35,7 @@ TYPED_TEST(ScalingTest, ScaleAllKinds) {
         for (std::size_t n = 1; n <= 9; ++n) {
             SCOPED_TRACE(testing::Message() << kind_name(kind) << " N=" << n);
             if (n < min_length(kind)) continue;
-            const auto executor = wrapped<T>(kind, n, Scaling::Scale);
+            const auto executor = scaled_reference_executor<T>(kind, n, Scaling::Scale);
             const auto input = signal<T>(n);
             auto expected = ref::unscaled(kind, std::span<const T>(input));
             for (Real& value : expected) value *= std::sqrt(Real(2) / n);
@@ -63,7 +56,7 @@ TYPED_TEST(ScalingTest, OrthoAllKindsOrthonormal) {
     for (TransformType kind : all_kinds) {
         for (std::size_t n = min_length(kind); n <= 9; ++n) {
             SCOPED_TRACE(testing::Message() << kind_name(kind) << " N=" << n);
-            const auto executor = wrapped<T>(kind, n, Scaling::Ortho);
+            const auto executor = scaled_reference_executor<T>(kind, n, Scaling::Ortho);
             const auto input = signal<T>(n, 1);
             std::vector<T> out(n);
             ASSERT_TRUE(executor->execute_out_of_place(input, out));
@@ -93,7 +86,7 @@ TYPED_TEST(ScalingTest, BatchEqualsSingleCalls) {
     for (TransformType kind : all_kinds) {
         for (Scaling scaling : {Scaling::Scale, Scaling::Ortho}) {
             SCOPED_TRACE(testing::Message() << kind_name(kind) << " scaling " << static_cast<int>(scaling));
-            const auto executor = wrapped<T>(kind, n, scaling);
+            const auto executor = scaled_reference_executor<T>(kind, n, scaling);
             const auto input = signal<T>(3 * n, 2);
             std::vector<T> singles(3 * n);
             for (std::size_t b = 0; b < 3; ++b) {
@@ -194,7 +187,7 @@ TEST(Scaling, WrapChoicesAndRefusals) {
     ASSERT_TRUE(odd);
     std::vector<double> a = signal<double>(4), b = a;
     ASSERT_TRUE((*odd)->execute(a));
-    ASSERT_TRUE(wrapped<double>(TransformType::Dct6, 4, Scaling::Ortho)->execute(b));
+    ASSERT_TRUE(scaled_reference_executor<double>(TransformType::Dct6, 4, Scaling::Ortho)->execute(b));
     EXPECT_EQ(a, b);
 
     // The wrapper reports the inner executor's length and scratch length.

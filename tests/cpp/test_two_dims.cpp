@@ -29,11 +29,6 @@ ExecutorHandle<T> probe(std::size_t n, std::size_t scratch = 0, T offset = 0,
     return std::make_shared<const Probe<T>>(n, scratch, offset, fail_at);
 }
 
-template <class T>
-ExecutorHandle<T> planned(TransformType kind, std::size_t n, Scaling scaling) {
-    return *velta::wrap_scaling<T>(reference_executor<T>(kind, n), kind, scaling);
-}
-
 // One 1-D transform in long double as the row or the column stage of the reference.
 struct Stage {
     TransformType kind;
@@ -85,8 +80,8 @@ TYPED_TEST(TwoDimsTest, MatchesDirectReferenceInTransposedLayout) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << kind_name(c.row.kind) << " " << c.w << " x " << kind_name(c.column.kind)
                                         << " " << c.h);
-        auto made = TwoDims<T>::create(planned<T>(c.row.kind, c.w, c.row.scaling),
-                                       planned<T>(c.column.kind, c.h, c.column.scaling));
+        auto made = TwoDims<T>::create(scaled_reference_executor<T>(c.row.kind, c.w, c.row.scaling),
+                                       scaled_reference_executor<T>(c.column.kind, c.h, c.column.scaling));
         ASSERT_TRUE(made) << made.error().diagnostic();
         const auto& two_dims = *made;
         EXPECT_EQ(two_dims->width(), c.w);
@@ -104,8 +99,8 @@ TYPED_TEST(TwoDimsTest, MatchesDirectReferenceInTransposedLayout) {
 TYPED_TEST(TwoDimsTest, BatchOfImagesEqualsSeparateCalls) {
     using T = TypeParam;
     constexpr std::size_t w = 4, h = 3, images = 3;
-    const auto two_dims = *TwoDims<T>::create(planned<T>(TransformType::Dst3, w, Scaling::Ortho),
-                                              planned<T>(TransformType::Dct1, h, Scaling::Ortho));
+    const auto two_dims = *TwoDims<T>::create(scaled_reference_executor<T>(TransformType::Dst3, w, Scaling::Ortho),
+                                              scaled_reference_executor<T>(TransformType::Dct1, h, Scaling::Ortho));
     const auto input = signal<T>(images * w * h, 5);
     std::vector<T> separate;
     for (std::size_t i = 0; i < images; ++i) {
