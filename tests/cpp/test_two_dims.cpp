@@ -210,19 +210,19 @@ TEST(TwoDims, RunChecksAndInnerScratch) {
 TEST(TwoDims, InnerErrorsPassUnchanged) {
     constexpr std::size_t w = 2, h = 2;
     const auto original = signal<double>(3 * w * h);
-    {
+    struct Case {
+        const char* failing_pass;
+        ExecutorHandle<double> rows, columns;
+    };
+    const Case cases[] = {
         // The row pass fails on the first row of the second image.
-        const auto two_dims = *TwoDims<double>::create(probe<double>(w, 0, 0, h), probe<double>(h));
-        auto data = original;
-        EXPECT_EQ(two_dims->execute(data).error(), DctError::fft_error("probe"));
-        EXPECT_EQ(std::vector<double>(data.begin(), data.begin() + 4),
-                  (std::vector<double>{original[0], original[2], original[1], original[3]}));
-        EXPECT_EQ(std::vector<double>(data.begin() + 4, data.end()),
-                  std::vector<double>(original.begin() + 4, original.end()));
-    }
-    {
+        {"rows", probe<double>(w, 0, 0, h), probe<double>(h)},
         // The column pass fails at once: the image holds the transposed rows.
-        const auto two_dims = *TwoDims<double>::create(probe<double>(w), probe<double>(h, 0, 0, 0));
+        {"columns", probe<double>(w), probe<double>(h, 0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing_pass);
+        const auto two_dims = *TwoDims<double>::create(c.rows, c.columns);
         auto data = original;
         EXPECT_EQ(two_dims->execute(data).error(), DctError::fft_error("probe"));
         EXPECT_EQ(std::vector<double>(data.begin(), data.begin() + 4),
