@@ -13,6 +13,25 @@ namespace {
 template <class T>
 constexpr T one_half = T(0.5);
 
+// Z[0] = v(0)/2, Z[k] = (v(k) + i v(n-k)) w[k] / 2, where v(j) is sample j of
+// the input read forwards or backwards.
+template <class T, class Sample>
+void halved_spectrum(std::span<const T> input, Sample v, std::span<const Complex<T>> twiddles,
+                     std::span<Complex<T>> output) {
+    if (input.empty() || output.empty())
+        assertion_failed("index out of bounds: the len is 0 but the index is 0");
+    const std::size_t n = input.size();
+    const T half = one_half<T>;
+    output[0] = {v(0) * half, T(0)};
+    const std::size_t count = std::min({n, twiddles.size(), output.size()});
+    for (std::size_t k = 1; k < count; ++k) {
+        const Complex<T> w = twiddles[k];
+        const T a = v(k);
+        const T b = v(n - k);
+        output[k] = {(a * w.re - b * w.im) * half, (a * w.im + b * w.re) * half};
+    }
+}
+
 }  // namespace
 
 template <class T>
@@ -50,35 +69,13 @@ void SpectrumMultiplier<T>::spectrum_to_real_reversed(std::span<const Complex<T>
 template <class T>
 void SpectrumMultiplier<T>::real_to_spectrum(std::span<const T> input, std::span<const Complex<T>> twiddles,
                                              std::span<Complex<T>> output) const {
-    if (input.empty() || output.empty())
-        assertion_failed("index out of bounds: the len is 0 but the index is 0");
-    const std::size_t n = input.size();
-    const T half = one_half<T>;
-    output[0] = {input[0] * half, T(0)};
-    const std::size_t count = std::min({n, twiddles.size(), output.size()});
-    for (std::size_t k = 1; k < count; ++k) {
-        const Complex<T> w = twiddles[k];
-        const T a = input[k];
-        const T b = input[n - k];
-        output[k] = {(a * w.re - b * w.im) * half, (a * w.im + b * w.re) * half};
-    }
+    halved_spectrum(input, [input](std::size_t j) { return input[j]; }, twiddles, output);
 }
 
 template <class T>
 void SpectrumMultiplier<T>::reversed_real_to_spectrum(std::span<const T> input, std::span<const Complex<T>> twiddles,
                                                       std::span<Complex<T>> output) const {
-    if (input.empty() || output.empty())
-        assertion_failed("index out of bounds: the len is 0 but the index is 0");
-    const std::size_t n = input.size();
-    const T half = one_half<T>;
-    output[0] = {input[n - 1] * half, T(0)};
-    const std::size_t count = std::min({n, twiddles.size(), output.size()});
-    for (std::size_t k = 1; k < count; ++k) {
-        const Complex<T> w = twiddles[k];
-        const T a = input[n - 1 - k];
-        const T b = input[k - 1];
-        output[k] = {(a * w.re - b * w.im) * half, (a * w.im + b * w.re) * half};
-    }
+    halved_spectrum(input, [input](std::size_t j) { return input[input.size() - 1 - j]; }, twiddles, output);
 }
 
 template <class T>
