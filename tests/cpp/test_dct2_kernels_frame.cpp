@@ -4,12 +4,12 @@
 
 #include <atomic>
 #include <new>
-#include <thread>
 #include <string>
 #include <vector>
 
 #include "kernels/dct2_cache.hpp"
 #include "kernels/fixed_kernel.hpp"
+#include "run_together.hpp"
 
 namespace velta {
 namespace {
@@ -101,18 +101,11 @@ TEST(Dct2KernelFrame, ConcurrentFirstRequestsShareOneKernel) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            std::atomic<bool> go{false};
             std::vector<const void*> seen(16, nullptr);
-            std::vector<std::thread> threads;
-            for (std::size_t i = 0; i < seen.size(); ++i) {
-                threads.emplace_back([&, i] {
-                    while (!go.load()) std::this_thread::yield();
-                    auto kernel = cached_dct2_kernel<float>(256);
-                    if (kernel) seen[i] = kernel->get();
-                });
-            }
-            go.store(true);
-            for (auto& thread : threads) thread.join();
+            testing::run_together(seen.size(), [&](std::size_t i) {
+                auto kernel = cached_dct2_kernel<float>(256);
+                if (kernel) seen[i] = kernel->get();
+            });
             bool same = seen[0] != nullptr;
             for (const void* p : seen) same = same && p == seen[0];
             std::exit(same ? 0 : 1);

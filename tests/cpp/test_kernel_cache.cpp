@@ -10,6 +10,7 @@
 
 #include "kernel_cache.hpp"
 #include "kernels/dct2_cache.hpp"
+#include "run_together.hpp"
 
 namespace velta {
 namespace {
@@ -24,23 +25,15 @@ constexpr int kFive = 5;
 TEST(KernelCache, ConcurrentFirstRequestsBuildOnce) {
     KernelCacheEntry<Handle> entry;
     std::atomic<int> builds{0};
-    std::atomic<bool> go{false};
     std::vector<const int*> seen(16, nullptr);
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        threads.emplace_back([&, i] {
-            while (!go.load()) std::this_thread::yield();
-            seen[i] = entry
-                          .get_or_build([&] {
-                              builds.fetch_add(1);
-                              // Long enough that the other threads arrive while it runs.
-                              std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                              return &kSeven;
-                          });
+    testing::run_together(seen.size(), [&](std::size_t i) {
+        seen[i] = entry.get_or_build([&] {
+            builds.fetch_add(1);
+            // Long enough that the other threads arrive while it runs.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return &kSeven;
         });
-    }
-    go.store(true);
-    for (auto& thread : threads) thread.join();
+    });
     EXPECT_EQ(builds.load(), 1);
     EXPECT_TRUE(entry.is_built());
     for (const int* p : seen) EXPECT_EQ(p, seen[0]);
@@ -63,27 +56,19 @@ TEST(KernelCache, WaitersRetryAfterFailedBuild) {
     KernelCacheEntry<Handle> entry;
     std::atomic<int> builds{0};
     std::atomic<int> failures{0};
-    std::atomic<bool> go{false};
     std::vector<const int*> seen(8, nullptr);
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        threads.emplace_back([&, i] {
-            while (!go.load()) std::this_thread::yield();
-            try {
-                seen[i] = entry
-                              .get_or_build([&] {
-                                  const bool first = builds.fetch_add(1) == 0;
-                                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                  if (first) throw std::bad_alloc();
-                                  return &kFive;
-                              });
-            } catch (const std::bad_alloc&) {
-                failures.fetch_add(1);
-            }
-        });
-    }
-    go.store(true);
-    for (auto& thread : threads) thread.join();
+    testing::run_together(seen.size(), [&](std::size_t i) {
+        try {
+            seen[i] = entry.get_or_build([&] {
+                const bool first = builds.fetch_add(1) == 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                if (first) throw std::bad_alloc();
+                return &kFive;
+            });
+        } catch (const std::bad_alloc&) {
+            failures.fetch_add(1);
+        }
+    });
     EXPECT_EQ(failures.load(), 1);
     EXPECT_EQ(builds.load(), 2);
     const int* shared = nullptr;
@@ -98,7 +83,7 @@ TEST(KernelCache, WaitersRetryAfterFailedBuild) {
 
 template <class T>
 void check_requests_share_one_instance(std::size_t n) {
-    SCOPED_TRACE(testing::Message() << "n = " << n << ", " << sizeof(T) * 8 << "-bit");
+    SCOPED_TRACE(::testing::Message() << "n = " << n << ", " << sizeof(T) * 8 << "-bit");
     auto first = cached_dct2_kernel<T>(n);
     ASSERT_TRUE(first.has_value());
     ASSERT_NE(*first, nullptr);
