@@ -1,5 +1,5 @@
-// Checks every fixed-length DCT-II kernel must pass besides the frame:
-// agreement with the long double definition.
+// Checks of the fixed-length DCT-II kernels besides the frame: agreement with
+// the long double definition and with the cosines an impulse gives.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,6 +32,18 @@ void check_against_definition(const DctExecutor<T>& kernel, double slack = 1) {
         const auto actual = transformed(kernel, x);
         EXPECT_LT(reference::relative_rms_error<T>(actual, expected), tolerance) << "seed " << seed;
     }
+}
+
+// An impulse at 0 gives X_0 = 1 exactly and X_k = cos(pi k / (2N)) within `tolerance`.
+template <class T>
+void check_impulse_at_zero(const DctExecutor<T>& kernel, double tolerance) {
+    const std::size_t n = kernel.length();
+    std::vector<T> x(n, T(0));
+    x[0] = T(1);
+    const auto impulse = transformed(kernel, x);
+    EXPECT_EQ(impulse[0], T(1));
+    for (std::size_t k = 1; k < n; ++k)
+        EXPECT_NEAR(impulse[k], double(reference::cos_pi_ratio(k, 2 * n)), tolerance) << k;
 }
 
 // sqrt(1/2) correctly rounded, written out for the plain schemes.

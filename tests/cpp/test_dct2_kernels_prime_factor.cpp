@@ -307,12 +307,7 @@ void check_prime_factor_kernel(const Plain<T>& scheme) {
     testing::check_frame(*kernel, n, 0);
     testing::check_against_definition(*kernel);
     testing::check_against_plain(*kernel, 70, [&](const std::vector<T>& x) { return plain_prime_factor(x, scheme); });
-    std::vector<T> x0(n, T(0));
-    x0[0] = T(1);
-    const auto impulse = transformed(*kernel, x0);
-    EXPECT_EQ(impulse[0], T(1));
-    for (std::size_t k = 1; k < n; ++k)
-        EXPECT_NEAR(impulse[k], double(reference::cos_pi_ratio(k, 2 * n)), sizeof(T) == 8 ? 3e-16 : 2e-7) << k;
+    testing::check_impulse_at_zero(*kernel, sizeof(T) == 8 ? 3e-16 : 2e-7);
     // Equal inputs: exact zeros above X_0 for 12, 24 and 48; rounding elsewhere.
     const T v = T(0.625);
     const auto flat = transformed(*kernel, std::vector<T>(n, v));

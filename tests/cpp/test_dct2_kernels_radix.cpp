@@ -189,12 +189,7 @@ void check_odd_square(const std::vector<ListedRow>& listed, const std::vector<lo
         for (std::size_t k = 0; k < n; ++k) worst = std::max(worst, double(std::fabs(y[k] - expected[k])));
     }
     EXPECT_LT(worst, sizeof(T) == 8 ? 1e-13 : 1e-5);
-    std::vector<T> x0(n, T(0));
-    x0[0] = T(1);
-    const auto impulse = transformed(*handle, x0);
-    EXPECT_EQ(impulse[0], T(1));
-    for (std::size_t k = 1; k < n; ++k)
-        EXPECT_NEAR(impulse[k], double(reference::cos_pi_ratio(k, 2 * n)), sizeof(T) == 8 ? 2e-15 : 2e-6) << k;
+    testing::check_impulse_at_zero(*handle, sizeof(T) == 8 ? 2e-15 : 2e-6);
     EXPECT_EQ(transformed(*handle, std::vector<T>(n, T(1)))[0], T(n));
 }
 
@@ -383,13 +378,7 @@ void check_radix6_values(std::size_t n, std::span<const T> rows) {
     const auto flat = transformed(*handle, std::vector<T>(n, v));
     EXPECT_NEAR(flat[0], double(n) * double(v), 1e-9);
     for (std::size_t k = 1; k < n; ++k) EXPECT_EQ(flat[k], T(0)) << k;
-    std::vector<T> x0(n, T(0));
-    x0[0] = T(1);
-    const auto impulse = transformed(*handle, x0);
-    for (std::size_t k = 0; k < n; ++k)
-        EXPECT_NEAR(impulse[k], double(reference::cos_pi_ratio(k, 2 * n)),
-                    (sizeof(T) == 8 ? 1e-15 : 1e-6) * (n > 36 ? 10 : 1))
-            << k;
+    testing::check_impulse_at_zero(*handle, (sizeof(T) == 8 ? 1e-15 : 1e-6) * (n > 36 ? 10 : 1));
 }
 
 // The 216-point stage checks and uses a scratch in execute_with_scratch only.

@@ -70,13 +70,7 @@ void check_power_of_two_kernel(std::size_t n) {
     testing::check_frame(*kernel, n, n == 32 || n == 128 ? n : 0);
     testing::check_against_definition(*kernel);
     testing::check_against_plain(*kernel, 40, plain_split_radix<T>);
-    std::vector<T> first(n, T(0));
-    first[0] = T(1);
-    const auto out = transformed(*kernel, first);
-    EXPECT_EQ(out[0], T(1));
-    const double tolerance = sizeof(T) == 8 ? 1e-15 : 1e-6;
-    for (std::size_t k = 0; k < n; ++k)
-        EXPECT_NEAR(static_cast<double>(out[k]), static_cast<double>(reference::cos_pi_ratio(k, 2 * n)), tolerance);
+    testing::check_impulse_at_zero(*kernel, sizeof(T) == 8 ? 1e-15 : 1e-6);
     const auto constant = transformed(*kernel, std::vector<T>(n, T(0.75)));
     EXPECT_EQ(constant[0], T(0.75) * static_cast<T>(n));
     for (std::size_t k = 1; k < n; ++k) EXPECT_EQ(constant[k], T(0)) << k;
