@@ -372,6 +372,21 @@ TYPED_TEST(Type2Composite, SplitRadixGivesThePlainStepsBitForBit) {
     }
 }
 
+// The composite of length radix * m made by `create` over a direct inner DCT-II
+// of length m gives the steps `plain` writes out, bit for bit, for each listed m.
+template <class T, class Create, class Plain>
+void expect_written_out_steps(std::size_t radix, std::initializer_list<std::size_t> inner_lengths, Create create,
+                              Plain plain) {
+    for (std::size_t m : inner_lengths) {
+        SCOPED_TRACE(m);
+        auto inner = direct_dct2<T>(m);
+        const auto x = sample_input<T>(radix * m, static_cast<std::uint32_t>(m));
+        std::vector<T> y(radix * m);
+        ASSERT_TRUE((*create(radix * m, inner))->execute_out_of_place(x, y));
+        EXPECT_EQ(y, plain(x, *inner));
+    }
+}
+
 // The radix-5 scheme exactly as written out for p = 5, one row at a time.
 template <class T>
 std::vector<T> plain_radix5(std::span<const T> x, const DctExecutor<T>& inner) {
@@ -420,14 +435,8 @@ std::vector<T> plain_radix5(std::span<const T> x, const DctExecutor<T>& inner) {
 
 TYPED_TEST(Type2Composite, Radix5GivesTheWrittenOutSchemeBitForBit) {
     using T = TypeParam;
-    for (std::size_t n : {1, 2, 3, 4, 5, 7, 8, 9, 13, 16, 40}) {
-        SCOPED_TRACE(n);
-        auto inner = direct_dct2<T>(n);
-        const auto x = sample_input<T>(5 * n, static_cast<std::uint32_t>(n));
-        std::vector<T> y(5 * n);
-        ASSERT_TRUE((*Dct2MixedRadix5<T>::create(5 * n, inner))->execute_out_of_place(x, y));
-        EXPECT_EQ(y, plain_radix5<T>(x, *inner));
-    }
+    expect_written_out_steps<T>(5, {1, 2, 3, 4, 5, 7, 8, 9, 13, 16, 40}, Dct2MixedRadix5<T>::create,
+                                plain_radix5<T>);
 }
 
 // The radix-6 butterfly and recurrences as written, one index at a time.
@@ -470,49 +479,42 @@ std::vector<T> plain_radix6(std::span<const T> x, const DctExecutor<T>& inner) {
 
 TYPED_TEST(Type2Composite, Radix6GivesTheWrittenOutStepsBitForBit) {
     using T = TypeParam;
-    for (std::size_t m : {1, 2, 3, 4, 5, 7, 9, 10, 17}) {
-        SCOPED_TRACE(m);
-        auto inner = direct_dct2<T>(m);
-        const auto x = sample_input<T>(6 * m, static_cast<std::uint32_t>(m));
-        std::vector<T> y(6 * m);
-        ASSERT_TRUE((*Dct2MixedRadix6<T>::create(6 * m, inner))->execute_out_of_place(x, y));
-        EXPECT_EQ(y, plain_radix6<T>(x, *inner));
+    expect_written_out_steps<T>(6, {1, 2, 3, 4, 5, 7, 9, 10, 17}, Dct2MixedRadix6<T>::create, plain_radix6<T>);
+}
+
+// The radix-2 fold, the inner runs and the running recurrence as written.
+template <class T>
+std::vector<T> plain_radix2(std::span<const T> x, const DctExecutor<T>& inner) {
+    const std::size_t n = x.size();
+    const std::size_t m = n / 2;
+    std::vector<T> w(n);
+    for (std::size_t j = 0; j < m; ++j) {
+        T weight;
+        if constexpr (std::is_same_v<T, float>) {
+            weight = 2.0f * cospi((static_cast<float>(2 * j) + 1.0f) * static_cast<float>(1.0 / (2.0 * n)));
+        } else {
+            weight = 2.0 * cospi((1.0 / (2.0 * n)) * static_cast<double>(2 * j + 1));
+        }
+        w[j] = x[j] + x[n - 1 - j];
+        w[m + j] = weight * (x[j] - x[n - 1 - j]);
     }
+    if (m >= 2) {
+        EXPECT_TRUE(inner.execute(w));
+    }
+    std::vector<T> expected(n);
+    T s = 0;
+    w[m] = w[m] / 2;
+    for (std::size_t k = 0; k < m; ++k) {
+        expected[2 * k] = w[k];
+        s = w[m + k] - s;
+        expected[2 * k + 1] = s;
+    }
+    return expected;
 }
 
 TYPED_TEST(Type2Composite, Radix2GivesTheWrittenOutStepsBitForBit) {
     using T = TypeParam;
-    for (std::size_t m : {1, 2, 3, 5, 8, 17, 31}) {
-        SCOPED_TRACE(m);
-        auto inner = direct_dct2<T>(m);
-        const std::size_t n = 2 * m;
-        const auto x = sample_input<T>(n, static_cast<std::uint32_t>(m));
-        std::vector<T> w(n);
-        for (std::size_t j = 0; j < m; ++j) {
-            T weight;
-            if constexpr (std::is_same_v<T, float>) {
-                weight = 2.0f * cospi((static_cast<float>(2 * j) + 1.0f) * static_cast<float>(1.0 / (2.0 * n)));
-            } else {
-                weight = 2.0 * cospi((1.0 / (2.0 * n)) * static_cast<double>(2 * j + 1));
-            }
-            w[j] = x[j] + x[n - 1 - j];
-            w[m + j] = weight * (x[j] - x[n - 1 - j]);
-        }
-        if (m >= 2) {
-            ASSERT_TRUE(inner->execute(w));
-        }
-        std::vector<T> expected(n);
-        T s = 0;
-        w[m] = w[m] / 2;
-        for (std::size_t k = 0; k < m; ++k) {
-            expected[2 * k] = w[k];
-            s = w[m + k] - s;
-            expected[2 * k + 1] = s;
-        }
-        std::vector<T> y(n);
-        ASSERT_TRUE((*Dct2MixedRadix2<T>::create(n, inner))->execute_out_of_place(x, y));
-        EXPECT_EQ(y, expected);
-    }
+    expect_written_out_steps<T>(2, {1, 2, 3, 5, 8, 17, 31}, Dct2MixedRadix2<T>::create, plain_radix2<T>);
 }
 
 // The combination factors of every radix against cos(2 pi m d / p) and
