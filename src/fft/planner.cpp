@@ -30,8 +30,9 @@ public:
 constexpr std::size_t radix16_bytes = 32 * 1024;
 
 // The passes of the mixed-radix transform: the odd primes in rising order,
-// then the twos as radix 8 after one radix 4 or 2 (or 16, and 16 twice, when
-// the data fit in the first-level cache). The last pass gathers its legs
+// then the twos as radix 8 after one radix 4 or two of them (or 16, and 16
+// twice, when the data fit in the first-level cache); two radix-4 passes cost
+// less than a radix-2 pass and a radix-8 one. The last pass gathers its legs
 // across blocks; a power of two there loads them as whole runs.
 std::vector<std::size_t> pass_order(const std::vector<std::size_t>& primes, std::size_t bytes) {
     auto twos = static_cast<std::size_t>(std::count(primes.begin(), primes.end(), std::size_t{2}));
@@ -45,6 +46,10 @@ std::vector<std::size_t> pass_order(const std::vector<std::size_t>& primes, std:
     if (bytes <= radix16_bytes && twos % 3 == 2 && twos >= 8) {
         order.insert(order.end(), {16, 16});
         twos -= 8;
+    }
+    if (twos % 3 == 1 && twos >= 4) {
+        order.insert(order.end(), {4, 4});
+        twos -= 4;
     }
     if (twos % 3 == 1) order.push_back(2);
     if (twos % 3 == 2) order.push_back(4);
