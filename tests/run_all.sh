@@ -24,7 +24,9 @@ cmake --build build/tests -j "$jobs"
 build/tests/velta_tests --gtest_brief=1
 
 echo "== C++ tests (address and undefined-behaviour sanitizers)"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTA_SANITIZE=ON \
+# Optimised without debug information: the sanitizers report function names,
+# and the flattened FFT passes would take minutes more to compile with -g.
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTA_SANITIZE=ON \
   -DVELTA_BUILD_TESTS=ON -DVELTA_BUILD_PYTHON=OFF >/dev/null
 cmake --build build/sanitize -j "$jobs"
 VELTA_SLOW_TESTS=0 build/sanitize/velta_tests --gtest_brief=1
