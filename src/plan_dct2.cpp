@@ -18,27 +18,6 @@
 namespace velta {
 namespace {
 
-// The lengths with a fixed kernel in the process-wide cache.
-constexpr bool is_cached_dct2_length(std::size_t n) {
-    if (n >= 2 && n <= 32) return n != 28;
-    switch (n) {
-        case 35:
-        case 36:
-        case 37:
-        case 42:
-        case 48:
-        case 49:
-        case 64:
-        case 81:
-        case 128:
-        case 216:
-        case 243:
-        case 256:
-        case 512: return true;
-        default: return false;
-    }
-}
-
 // The executor of radix p over an inner DCT-II of length N/p.
 template <class T>
 Result<ExecutorHandle<T>> plan_mixed_radix(std::size_t p, std::size_t n) {
@@ -61,7 +40,8 @@ template <class T>
 Result<ExecutorHandle<T>> plan_dct2(std::size_t n) {
     if (n == 0) return fail(DctError::zero_sized_dct());
     if (n == 1) return std::make_shared<const Identity<T>>();
-    if (is_cached_dct2_length(n)) return cached_dct2_kernel<T>(n);
+    // The cache knows its lengths: an empty handle means no fixed kernel.
+    if (auto kernel = cached_dct2_kernel<T>(n); !kernel || *kernel) return kernel;
     if (std::has_single_bit(n)) {
         auto half = plan_dct2<T>(n / 2);
         if (!half) return half;
