@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
+#include <utility>
 
 #include "error.hpp"
 
@@ -32,6 +34,18 @@ public:
 // Shared ownership of an immutable executor; copies share it, with an atomic count.
 template <class T>
 using ExecutorHandle = std::shared_ptr<const DctExecutor<T>>;
+
+// A new executor behind its handle, or OutOfMemory(1) when the object (or
+// anything its constructor allocates) cannot be had: no allocation failure
+// leaves the library as an exception.
+template <class Executor, class... Args>
+Result<std::shared_ptr<const Executor>> make_executor(Args&&... args) noexcept {
+    try {
+        return std::make_shared<const Executor>(std::forward<Args>(args)...);
+    } catch (const std::bad_alloc&) {
+        return fail(DctError::out_of_memory(1));
+    }
+}
 
 enum class TransformType : std::uint8_t {
     Dct1,

@@ -39,7 +39,7 @@ Result<ExecutorHandle<T>> plan_mixed_radix(std::size_t p, std::size_t n) {
 template <class T>
 Result<ExecutorHandle<T>> plan_dct2(std::size_t n) {
     if (n == 0) return fail(DctError::zero_sized_dct());
-    if (n == 1) return std::make_shared<const Identity<T>>();
+    if (n == 1) return make_executor<Identity<T>>();
     // The cache knows its lengths: an empty handle means no fixed kernel.
     if (auto kernel = cached_dct2_kernel<T>(n); !kernel || *kernel) return kernel;
     if (std::has_single_bit(n)) {

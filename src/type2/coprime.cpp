@@ -120,7 +120,7 @@ Result<ExecutorHandle<T>> Dct2Coprime<T>::create(ExecutorHandle<T> first, Execut
                          std::to_string(l) + "x" + std::to_string(s) + " that are not relatively primes");
     auto maps = build_coprime_index_maps(static_cast<std::uint32_t>(l), static_cast<std::uint32_t>(s));
     if (!maps) return fail(maps.error());
-    return std::make_shared<const Dct2Coprime<T>>(std::move(*maps), std::move(longer), std::move(shorter));
+    return make_executor<Dct2Coprime<T>>(std::move(*maps), std::move(longer), std::move(shorter));
 }
 
 template <class T>

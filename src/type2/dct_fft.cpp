@@ -1,6 +1,6 @@
 #include "dct_fft.hpp"
 
-#include "type2/fft_plans.hpp"
+#include "fft_plans.hpp"
 #include "type2/twiddle.hpp"
 #include "util.hpp"
 
@@ -21,11 +21,11 @@ Result<std::vector<Complex<T>>> quarter_sample_twiddles(std::size_t n) {
 
 template <class T>
 Result<ExecutorHandle<T>> Dct2ViaFft<T>::create(std::size_t n) {
-    auto fft = type2_real_fft<T>(n);
+    auto fft = planned_r2c_fft<T>(n);
     if (!fft) return fail(fft.error());
     auto twiddles = quarter_sample_twiddles<T>(n);
     if (!twiddles) return fail(twiddles.error());
-    return std::make_shared<const Dct2ViaFft<T>>(n, std::move(*fft), std::move(*twiddles));
+    return make_executor<Dct2ViaFft<T>>(n, std::move(*fft), std::move(*twiddles));
 }
 
 template <class T>

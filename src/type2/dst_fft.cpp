@@ -1,18 +1,18 @@
 #include "dst_fft.hpp"
 
 #include "type2/dct_fft.hpp"
-#include "type2/fft_plans.hpp"
+#include "fft_plans.hpp"
 #include "util.hpp"
 
 namespace velta {
 
 template <class T>
 Result<ExecutorHandle<T>> Dst2ViaFft<T>::create(std::size_t n) {
-    auto fft = type2_forward_fft<T>(n);
+    auto fft = planned_forward_fft<T>(n);
     if (!fft) return fail(fft.error());
     auto twiddles = quarter_sample_twiddles<T>(n);
     if (!twiddles) return fail(twiddles.error());
-    return std::make_shared<const Dst2ViaFft<T>>(n, std::move(*fft), std::move(*twiddles));
+    return make_executor<Dst2ViaFft<T>>(n, std::move(*fft), std::move(*twiddles));
 }
 
 template <class T>

@@ -28,7 +28,7 @@ Result<ExecutorHandle<T>> Dst2Radix3<T>::create(ExecutorHandle<T> inner) {
         (*twiddles)[3 * i + 1] = twiddle<T>(2 * m - 1 - i, m);
         (*twiddles)[3 * i + 2] = twiddle<T>(2 * m + i, m);
     }
-    return std::make_shared<const Dst2Radix3<T>>(std::move(inner), std::move(*twiddles));
+    return make_executor<Dst2Radix3<T>>(std::move(inner), std::move(*twiddles));
 }
 
 template <class T>

@@ -33,7 +33,7 @@ Result<ExecutorHandle<T>> Dct2MixedRadix2<T>::create(std::size_t n, ExecutorHand
     auto weights = try_allocate<T>(inner->length());
     if (!weights) return fail(weights.error());
     fill_weights<T>(*weights, n);
-    return std::make_shared<const Dct2MixedRadix2<T>>(std::move(*weights), std::move(inner), n);
+    return make_executor<Dct2MixedRadix2<T>>(std::move(*weights), std::move(inner), n);
 }
 
 template <class T>

@@ -42,7 +42,7 @@ Result<ExecutorHandle<T>> Dct2MixedRadix6<T>::create(std::size_t n, ExecutorHand
     auto twiddles = try_allocate<T>(count);
     if (!twiddles) return fail(DctError::out_of_memory(count));
     for (std::size_t i = 0; i < m; ++i) fill_twiddles<T>(*twiddles, i, m, n);
-    return std::make_shared<const Dct2MixedRadix6<T>>(std::move(*twiddles), std::move(inner), n);
+    return make_executor<Dct2MixedRadix6<T>>(std::move(*twiddles), std::move(inner), n);
 }
 
 template <class T>

@@ -109,7 +109,7 @@ public:
         auto cosines = try_allocate<T>(2 * entries);
         if (!cosines) return fail(DctError::out_of_memory(entries));
         fill_table(*cosines, n, odd_radix_detail::pi_cosine<T>);
-        return std::make_shared<const OddRadixDct2>(std::move(*tangents), std::move(*cosines), std::move(inner), n);
+        return make_executor<OddRadixDct2>(std::move(*tangents), std::move(*cosines), std::move(inner), n);
     }
 
     OddRadixDct2(std::vector<T> tangents, std::vector<T> cosines, ExecutorHandle<T> inner, std::size_t n)

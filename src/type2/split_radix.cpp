@@ -179,7 +179,7 @@ Result<ExecutorHandle<T>> SplitRadixExecutor<T, Form>::create(std::size_t n, Exe
                      "Invalid DCT was received, quarter size is not multiple of half in DST-II");
     auto fields = build_dct2_split_radix<T>(n, std::move(half), std::move(quarter));
     if (!fields) return fail(fields.error());
-    return std::make_shared<const SplitRadixExecutor>(std::move(*fields));
+    return make_executor<SplitRadixExecutor>(std::move(*fields));
 }
 
 template Result<SplitRadixFields<float>> build_dct2_split_radix(std::size_t, ExecutorHandle<float>,

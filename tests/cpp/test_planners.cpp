@@ -20,7 +20,7 @@
 #include "type2/dct_fft.hpp"
 #include "type2/dst_fft.hpp"
 #include "type2/dst_radix3.hpp"
-#include "type2/fft_plans.hpp"
+#include "failing_engine.hpp"
 #include "type2/mixed_radix11.hpp"
 #include "type2/mixed_radix2.hpp"
 #include "type2/mixed_radix3q.hpp"
@@ -301,37 +301,10 @@ TYPED_TEST(Planners, OnePlanRunsOnManyThreadsAtOnce) {
     }
 }
 
-// A stand-in engine: refuses every plan, or hands out plans of the wrong
-// length, which the real engine then refuses to run.
-template <class T>
-Result<RealToComplexFftHandle<T>> refusing_real(std::size_t) {
-    return fail(DctError::cant_create_underlying_fft("the engine refused"));
-}
-template <class T>
-Result<ComplexFftHandle<T>> refusing_complex(std::size_t, bool) {
-    return fail(DctError::cant_create_underlying_fft("the engine refused"));
-}
-template <class T>
-Result<RealToComplexFftHandle<T>> mismatched_real(std::size_t) {
-    return make_r2c_fft<T>(3);
-}
-template <class T>
-Result<ComplexFftHandle<T>> mismatched_complex(std::size_t, bool) {
-    return make_complex_fft<T>(3, false);
-}
-
-template <class T>
-class ScopedFftSource {
-public:
-    explicit ScopedFftSource(const Type2FftSource<T>* source) { type2_fft_source<T>.store(source); }
-    ~ScopedFftSource() { type2_fft_source<T>.store(nullptr); }
-};
-
 TYPED_TEST(Planners, FailingEngine) {
     using T = TypeParam;
     {
-        static constexpr Type2FftSource<T> refusing{refusing_real<T>, refusing_complex<T>};
-        ScopedFftSource<T> scope(&refusing);
+        testing::ScopedFftSource<T> scope(&testing::refusing_engine<T>);
         const DctError refused = DctError::cant_create_underlying_fft("the engine refused");
         auto failed = plan_dct2<T>(41);
         ASSERT_FALSE(failed);
@@ -347,8 +320,7 @@ TYPED_TEST(Planners, FailingEngine) {
         EXPECT_TRUE(plan_dst2<T>(24));
     }
     {
-        static constexpr Type2FftSource<T> mismatched{mismatched_real<T>, mismatched_complex<T>};
-        ScopedFftSource<T> scope(&mismatched);
+        testing::ScopedFftSource<T> scope(&testing::mismatched_engine<T>);
         auto dct = plan_dct2<T>(41);
         ASSERT_TRUE(dct);
         std::vector<T> data(82, T(1));

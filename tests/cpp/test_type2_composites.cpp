@@ -29,14 +29,13 @@ namespace {
 
 using testing::direct_dct2;
 using testing::direct_dst2;
-using testing::DirectKind;
 using testing::sample_input;
 using testing::tolerance;
 
 template <class T>
 struct Composite {
     std::string name;
-    DirectKind kind;
+    TransformType kind;
     std::size_t n;
     // Builds the executor over direct inner executors whose scratch lengths are
     // `inner_scratch` (and one more for a second inner executor).
@@ -47,27 +46,27 @@ template <class T>
 std::vector<Composite<T>> composites() {
     std::vector<Composite<T>> cases;
     for (std::size_t n : {4, 8, 12, 16, 20, 28, 64}) {
-        cases.push_back({"Dct2SplitRadix", DirectKind::Dct2, n, [n](std::size_t s) {
+        cases.push_back({"Dct2SplitRadix", TransformType::Dct2, n, [n](std::size_t s) {
                              return Dct2SplitRadix<T>::create(n, direct_dct2<T>(n / 2, s), direct_dct2<T>(n / 4, s + 1));
                          }});
     }
     for (std::size_t n : {4, 8, 16, 32}) {
-        cases.push_back({"Dst2SplitRadix", DirectKind::Dst2, n, [n](std::size_t s) {
+        cases.push_back({"Dst2SplitRadix", TransformType::Dst2, n, [n](std::size_t s) {
                              return Dst2SplitRadix<T>::create(n, direct_dct2<T>(n / 2, s + 1), direct_dct2<T>(n / 4, s));
                          }});
     }
     for (std::size_t n : {2, 4, 6, 10, 14, 34}) {
-        cases.push_back({"Dct2MixedRadix2", DirectKind::Dct2, n,
+        cases.push_back({"Dct2MixedRadix2", TransformType::Dct2, n,
                          [n](std::size_t s) { return Dct2MixedRadix2<T>::create(n, direct_dct2<T>(n / 2, s)); }});
     }
     for (std::size_t n : {6, 12, 18, 36, 54, 60}) {
-        cases.push_back({"Dct2MixedRadix6", DirectKind::Dct2, n,
+        cases.push_back({"Dct2MixedRadix6", TransformType::Dct2, n,
                          [n](std::size_t s) { return Dct2MixedRadix6<T>::create(n, direct_dct2<T>(n / 6, s)); }});
     }
     auto odd = [&cases](const char* name, std::size_t p, auto create) {
         for (std::size_t inner : {1, 2, 3, 4, 5, 8}) {
             const std::size_t n = p * inner;
-            cases.push_back({name, DirectKind::Dct2, n,
+            cases.push_back({name, TransformType::Dct2, n,
                              [n, inner, create](std::size_t s) { return create(n, direct_dct2<T>(inner, s)); }});
         }
     };
@@ -78,11 +77,11 @@ std::vector<Composite<T>> composites() {
     odd("Dct2MixedRadix11", 11, Dct2MixedRadix11<T>::create);
     odd("Dct2MixedRadix13", 13, Dct2MixedRadix13<T>::create);
     for (std::size_t n : {3, 9, 12, 15, 18, 21, 24, 30}) {
-        cases.push_back({"Dst2Radix3", DirectKind::Dst2, n,
+        cases.push_back({"Dst2Radix3", TransformType::Dst2, n,
                          [n](std::size_t s) { return Dst2Radix3<T>::create(direct_dst2<T>(n / 3, s)); }});
     }
     for (auto [l, s] : std::vector<std::pair<std::size_t, std::size_t>>{{5, 3}, {3, 5}, {29, 11}, {4, 3}, {3, 2}, {8, 3}}) {
-        cases.push_back({"Dct2Coprime", DirectKind::Dct2, l * s, [l, s](std::size_t scratch) {
+        cases.push_back({"Dct2Coprime", TransformType::Dct2, l * s, [l, s](std::size_t scratch) {
                              return Dct2Coprime<T>::create(direct_dct2<T>(l, scratch), direct_dct2<T>(s, scratch + 3));
                          }});
     }
@@ -90,8 +89,8 @@ std::vector<Composite<T>> composites() {
 }
 
 template <class T>
-std::vector<reference::Real> expected(DirectKind kind, std::span<const T> x) {
-    return kind == DirectKind::Dct2 ? reference::dct2(x) : reference::dst2(x);
+std::vector<reference::Real> expected(TransformType kind, std::span<const T> x) {
+    return kind == TransformType::Dct2 ? reference::dct2(x) : reference::dst2(x);
 }
 
 template <class T>
@@ -250,7 +249,7 @@ TYPED_TEST(Type2Composite, SpecialInputs) {
     using T = TypeParam;
     const double slack = std::is_same_v<T, float> ? 1e-5 : 1e-12;
     for (const auto& c : composites<T>()) {
-        if (c.kind != DirectKind::Dct2) continue;
+        if (c.kind != TransformType::Dct2) continue;
         SCOPED_TRACE(c.name + " N=" + std::to_string(c.n));
         auto executor = *c.build(0);
         const std::size_t n = c.n;

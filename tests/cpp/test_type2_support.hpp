@@ -1,5 +1,5 @@
-// Test-only inner executors for the type-II composites: direct O(N^2) sums in
-// long double, rounded to the sample type, with a chosen scratch length, a
+// Test-only inner executors for the composites: direct O(N^2) sums of any kind
+// in long double, rounded to the sample type, with a chosen scratch length, a
 // record of the scratch each run was lent, and an optional injected failure.
 #pragma once
 
@@ -24,12 +24,10 @@ inline void PrintTo(const DctError& error, std::ostream* out) { *out << error.di
 
 namespace velta::testing {
 
-enum class DirectKind { Dct2, Dst2 };
-
 template <class T>
 class DirectSum final : public BatchExecutor<DirectSum<T>, T> {
 public:
-    DirectSum(DirectKind kind, std::size_t n, std::size_t scratch = 0) : kind_(kind), n_(n), scratch_(scratch) {}
+    DirectSum(TransformType kind, std::size_t n, std::size_t scratch = 0) : kind_(kind), n_(n), scratch_(scratch) {}
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return scratch_; }
@@ -52,7 +50,7 @@ public:
 
     void transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
         // The sums are complete before the first write, so input may be output.
-        const auto sums = kind_ == DirectKind::Dct2 ? reference::dct2(input) : reference::dst2(input);
+        const auto sums = reference::unscaled(kind_, input);
         for (std::size_t k = 0; k < n_; ++k) output[k] = static_cast<T>(sums[k]);
         // Leave garbage behind, so a composite that reads its lent scratch back shows it.
         for (T& s : scratch) s = std::numeric_limits<T>::quiet_NaN();
@@ -68,7 +66,7 @@ private:
         return {};
     }
 
-    DirectKind kind_;
+    TransformType kind_;
     std::size_t n_;
     std::size_t scratch_;
     int fail_from_ = -1;
@@ -77,13 +75,18 @@ private:
 };
 
 template <class T>
+std::shared_ptr<DirectSum<T>> direct_sum(TransformType kind, std::size_t n, std::size_t scratch = 0) {
+    return std::make_shared<DirectSum<T>>(kind, n, scratch);
+}
+
+template <class T>
 std::shared_ptr<DirectSum<T>> direct_dct2(std::size_t n, std::size_t scratch = 0) {
-    return std::make_shared<DirectSum<T>>(DirectKind::Dct2, n, scratch);
+    return direct_sum<T>(TransformType::Dct2, n, scratch);
 }
 
 template <class T>
 std::shared_ptr<DirectSum<T>> direct_dst2(std::size_t n, std::size_t scratch = 0) {
-    return std::make_shared<DirectSum<T>>(DirectKind::Dst2, n, scratch);
+    return direct_sum<T>(TransformType::Dst2, n, scratch);
 }
 
 // Inputs in [-1, 1) from a fixed linear congruential sequence.
