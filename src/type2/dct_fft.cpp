@@ -1,23 +1,10 @@
 #include "dct_fft.hpp"
 
 #include "fft_plans.hpp"
-#include "type2/twiddle.hpp"
+#include "twiddle.hpp"
 #include "util.hpp"
 
 namespace velta {
-
-template <class T>
-Result<std::vector<Complex<T>>> quarter_sample_twiddles(std::size_t n) {
-    auto twiddles = try_allocate<Complex<T>>(n);
-    if (!twiddles) return fail(twiddles.error());
-    // 4N in double: it cannot wrap where the size type is 32 bits.
-    const double four_n = 4.0 * static_cast<double>(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const SinCos<T> sc = sincospi_of<T>((static_cast<double>(k) * -2.0) / four_n);
-        (*twiddles)[k] = {sc.cos, sc.sin};
-    }
-    return twiddles;
-}
 
 template <class T>
 Result<ExecutorHandle<T>> Dct2ViaFft<T>::create(std::size_t n) {
@@ -53,7 +40,5 @@ Status Dct2ViaFft<T>::transform_block(std::span<const T> input, std::span<T> out
 
 template class Dct2ViaFft<float>;
 template class Dct2ViaFft<double>;
-template Result<std::vector<Complex<float>>> quarter_sample_twiddles<float>(std::size_t);
-template Result<std::vector<Complex<double>>> quarter_sample_twiddles<double>(std::size_t);
 
 }  // namespace velta

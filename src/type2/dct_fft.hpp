@@ -36,13 +36,7 @@ private:
     std::size_t fft_scratch_;  // complex values
 };
 
-// e^(-i pi k / (2N)) for k < N, or OutOfMemory(N).
-template <class T>
-Result<std::vector<Complex<T>>> quarter_sample_twiddles(std::size_t n);
-
 extern template class Dct2ViaFft<float>;
 extern template class Dct2ViaFft<double>;
-extern template Result<std::vector<Complex<float>>> quarter_sample_twiddles<float>(std::size_t);
-extern template Result<std::vector<Complex<double>>> quarter_sample_twiddles<double>(std::size_t);
 
 }  // namespace velta

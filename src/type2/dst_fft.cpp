@@ -1,7 +1,7 @@
 #include "dst_fft.hpp"
 
-#include "type2/dct_fft.hpp"
 #include "fft_plans.hpp"
+#include "twiddle.hpp"
 #include "util.hpp"
 
 namespace velta {

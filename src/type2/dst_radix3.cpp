@@ -1,6 +1,6 @@
 #include "dst_radix3.hpp"
 
-#include "type2/twiddle.hpp"
+#include "twiddle.hpp"
 #include "util.hpp"
 
 namespace velta {

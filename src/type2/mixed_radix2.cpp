@@ -3,8 +3,8 @@
 #include <type_traits>
 
 #include "trigonometry.hpp"
-#include "type2/assert_equal.hpp"
-#include "type2/lanes.hpp"
+#include "assert_equal.hpp"
+#include "lanes.hpp"
 #include "util.hpp"
 
 namespace velta {

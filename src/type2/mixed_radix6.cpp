@@ -2,8 +2,8 @@
 
 #include "kernels/dct2_constants.hpp"
 #include "trigonometry.hpp"
-#include "type2/assert_equal.hpp"
-#include "type2/lanes.hpp"
+#include "assert_equal.hpp"
+#include "lanes.hpp"
 #include "util.hpp"
 
 namespace velta {

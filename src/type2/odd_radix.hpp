@@ -27,7 +27,7 @@
 #include "complex.hpp"
 #include "executor.hpp"
 #include "trigonometry.hpp"
-#include "type2/lanes.hpp"
+#include "lanes.hpp"
 #include "util.hpp"
 
 namespace velta {

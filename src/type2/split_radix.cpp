@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "type2/assert_equal.hpp"
-#include "type2/lanes.hpp"
-#include "type2/twiddle.hpp"
+#include "assert_equal.hpp"
+#include "lanes.hpp"
+#include "twiddle.hpp"
 #include "util.hpp"
 
 namespace velta {
