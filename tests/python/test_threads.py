@@ -1,5 +1,7 @@
 """Plans shared by threads, and the interpreter lock released by dct()."""
 
+import os
+import subprocess
 import sys
 import threading
 
@@ -140,3 +142,47 @@ def test_plan_methods_hold_the_lock():
         assert not done_during_call
     finally:
         sys.setswitchinterval(old_interval)
+
+
+# Daemon threads still transforming when the program ends. At exit CPython ends
+# a daemon thread that asks for the lock back by unwinding its stack; our frames
+# on that stack must let the unwind pass and must not touch the interpreter.
+EXIT_PROGRAMS = {
+    "dct": """
+import threading, time, numpy as np, velta
+x = np.zeros(1 << 16)
+def work():
+    while True:
+        velta.dct(x)
+for _ in range(8):
+    threading.Thread(target=work, daemon=True).start()
+time.sleep(0.3)
+""",
+    # A transform this long rarely ends while the interpreter finalises; objects
+    # left to free at exit widen that time enough to matter on two cores.
+    "plan2d": """
+import threading, time, numpy as np, velta
+leftovers = [[i] for i in range(100_000)]
+plan = velta.DctPlan2D(velta.DctPlan("type2", 2048), velta.DctPlan("type2", 2048))
+def work():
+    data = np.zeros(2048 * 2048)
+    while True:
+        plan.execute(data)
+for _ in range(8):
+    threading.Thread(target=work, daemon=True).start()
+time.sleep(0.3)
+""",
+}
+
+
+@pytest.mark.parametrize("entry", EXIT_PROGRAMS)
+def test_exit_while_daemon_threads_transform(entry):
+    # The child imports the module that this process tests.
+    search_path = [os.path.dirname(velta.__file__), os.environ.get("PYTHONPATH", "")]
+    environment = dict(os.environ, PYTHONPATH=os.pathsep.join(filter(None, search_path)))
+    # Where each thread is when the interpreter ends it varies from run to run.
+    for _run in range(3):
+        child = subprocess.run(
+            [sys.executable, "-c", EXIT_PROGRAMS[entry]], env=environment, capture_output=True, text=True, timeout=120
+        )
+        assert child.returncode == 0, f"exit status {child.returncode}\n{child.stderr[-2000:]}"

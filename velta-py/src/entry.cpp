@@ -96,6 +96,18 @@ PyTypeObject* type_from_spec_once(PyTypeObject*& type, std::mutex& mutex, PyType
     return type;
 }
 
+bool attached_to_interpreter() {
+#if PY_VERSION_HEX >= 0x030D0000
+    return PyThreadState_GetUnchecked() != nullptr;
+#elif PY_VERSION_HEX >= 0x030C0000
+    return _PyThreadState_UncheckedGet() != nullptr;
+#else
+    // Before 3.12 the current thread state is the process's lock holder's.
+    const PyThreadState* current = _PyThreadState_UncheckedGet();
+    return current && current->thread_id == PyThread_get_thread_ident();
+#endif
+}
+
 std::unique_lock<std::mutex> lock_attached(std::mutex& mutex) {
     std::unique_lock lock(mutex, std::try_to_lock);
     if (!lock.owns_lock()) {

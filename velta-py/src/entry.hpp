@@ -6,6 +6,8 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <cxxabi.h>
+
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -17,6 +19,13 @@
 #include "error.hpp"
 
 namespace velta::python {
+
+// Whether this thread holds the interpreter (its lock, where there is one).
+// It does wherever our code runs, except on one path: while the interpreter
+// finalises, CPython ends a daemon thread that asks for the lock back by
+// pthread_exit, whose stack unwinding (abi::__forced_unwind) runs our
+// destructors without the lock, after the interpreter state may be gone.
+bool attached_to_interpreter();
 
 // An owned (strong) reference, released when it goes out of scope.
 class Ref {
@@ -30,7 +39,10 @@ public:
         Py_XDECREF(std::exchange(object_, std::exchange(other.object_, nullptr)));
         return *this;
     }
-    ~Ref() { Py_XDECREF(object_); }
+    // A thread that the interpreter ends leaves its references to the ending process.
+    ~Ref() {
+        if (object_ && attached_to_interpreter()) Py_DECREF(object_);
+    }
 
     PyObject* get() const { return object_; }
     PyObject* release() { return std::exchange(object_, nullptr); }
@@ -76,12 +88,16 @@ PyTypeObject* type_from_spec_once(PyTypeObject*& type, std::mutex& mutex, PyType
 
 // Runs an entry's body; any C++ exception becomes a Python exception here so
 // that none unwinds through the interpreter. The error value is nullptr for
-// object results and -1 for int results.
+// object results and -1 for int results. The one unwind that passes is the
+// interpreter ending this thread (see `attached_to_interpreter`): stopping it
+// would end the process in std::terminate, so this function is not noexcept either.
 template <class Body>
-auto guarded(Body&& body) noexcept -> decltype(body()) {
+auto guarded(Body&& body) -> decltype(body()) {
     using Result = decltype(body());
     try {
         return body();
+    } catch (const abi::__forced_unwind&) {
+        throw;
     } catch (const std::bad_alloc&) {
         PyErr_NoMemory();
     } catch (const std::exception& failure) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <optional>
 #include <variant>
 
@@ -23,23 +24,24 @@ template <class T>
 std::optional<ExecutorHandle<T>> build_executor(CanonicalKind kind, std::size_t n, Scaling scaling);
 std::optional<PlanExecutor> build_executor(Precision precision, CanonicalKind kind, std::size_t n, Scaling scaling);
 
-// Lets go of the interpreter lock for the lifetime of the scope, taking it
-// back also when an exception passes through.
-class DetachedScope {
-public:
-    DetachedScope() : thread_state_(PyEval_SaveThread()) {}
-    DetachedScope(const DetachedScope&) = delete;
-    DetachedScope& operator=(const DetachedScope&) = delete;
-    ~DetachedScope() { PyEval_RestoreThread(thread_state_); }
-
-private:
-    PyThreadState* thread_state_;
-};
-
+// Runs `operation` without the interpreter lock and takes the lock back, also
+// when a C++ exception leaves the operation: that one travels on once the lock
+// is held. The lock is taken back in ordinary code, not in a scope guard's
+// destructor: CPython may end the thread right there during finalisation by an
+// unwind, which a destructor (noexcept) would turn into std::terminate.
 template <class Operation>
 Status run_detached(Operation&& operation) {
-    DetachedScope detached;
-    return operation();
+    PyThreadState* const state = PyEval_SaveThread();
+    std::optional<Status> status;
+    std::exception_ptr failure;
+    try {
+        status.emplace(operation());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    PyEval_RestoreThread(state);
+    if (failure) std::rethrow_exception(failure);
+    return *std::move(status);
 }
 
 }  // namespace velta::python
