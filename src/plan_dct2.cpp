@@ -34,6 +34,39 @@ Result<ExecutorHandle<T>> plan_mixed_radix(std::size_t p, std::size_t n) {
     }
 }
 
+// Mixed radix 6 and 2 take their odd outputs from running recurrences,
+// X[j] = U[k] - X[j'] along the whole level: N/6 and N/2 values long, and the
+// rounding errors of the chain add up along it. Relative RMS error of the
+// planned lengths as a fraction of the bound 8 eps log2 N (random inputs in
+// [-1, 1], RMS over four of them), the worst length of each range of chain
+// lengths, every even length up to 12000 and a sample up to 200000:
+//
+//     chain        single  double
+//     64-127        0.25    0.35
+//     128-255       0.37    0.48
+//     256-511       0.52    0.61
+//     512-1023      0.76    0.88
+//     1024-2047     1.07    1.45
+//     2048-4095     1.37    1.94
+//     4096-8191     2.55    2.98
+//     8192-99999    2.91    3.46
+//
+// Single precision first crosses the bound at a chain of 1973, double at
+// 1517. Chains of up to 1024, about half the single-precision crossing, keep
+// every length below the bound in both precisions; longer ones go to the FFT.
+constexpr std::size_t longest_recurrence_chain = 1024;
+
+// The chain of the recurrence executor that the divisor and halving rules
+// would build for n, or 0 where they build none.
+std::size_t recurrence_chain(std::size_t n) {
+    if (n % 2 != 0) return 0;
+    if (n % 3 == 0) return n / 6;  // mixed radix 6
+    for (std::size_t p : {5, 7, 11, 13}) {
+        if (n % p == 0) return 0;  // an odd radix: its recurrences run within a row
+    }
+    return n / 2;  // mixed radix 2 (or the FFT already, for many twos)
+}
+
 }  // namespace
 
 template <class T>
@@ -49,6 +82,7 @@ Result<ExecutorHandle<T>> plan_dct2(std::size_t n) {
         if (!quarter) return quarter;
         return Dct2SplitRadix<T>::create(n, std::move(*half), std::move(*quarter));
     }
+    if (recurrence_chain(n) > longest_recurrence_chain) return Dct2ViaFft<T>::create(n);
     // 6 before 3 and 9, 9 before 3.
     for (std::size_t p : {6, 9, 3, 5, 7, 11, 13}) {
         if (n % p == 0) return plan_mixed_radix<T>(p, n);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <string>
@@ -16,6 +15,7 @@
 #include "identity.hpp"
 #include "planners.hpp"
 #include "reference.hpp"
+#include "slow_tests.hpp"
 #include "test_type2_support.hpp"
 #include "type2/dct_fft.hpp"
 #include "type2/dst_fft.hpp"
@@ -36,14 +36,9 @@ namespace {
 
 using reference::Real;
 
-bool slow_tests() {
-    const char* value = std::getenv("VELTA_SLOW_TESTS");
-    return value == nullptr || std::string(value) != "0";
-}
-
 std::vector<std::size_t> sweep_lengths() {
     std::vector<std::size_t> lengths;
-    const std::size_t step = slow_tests() ? 1 : 13;
+    const std::size_t step = testing::slow_tests_enabled() ? 1 : 13;
     for (std::size_t n = 1; n <= 1200; n += step) lengths.push_back(n);
     for (std::size_t n : {2, 3, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 1000, 992, 1184, 1072})
         if (step != 1) lengths.push_back(n);
@@ -235,6 +230,11 @@ TYPED_TEST(Planners, DecisionOrder) {
     EXPECT_TRUE((is<Dct2MixedRadix2<T>>(dct2(1072))));
     EXPECT_TRUE((is<Dct2MixedRadix2<T>>(dct2(2 * 1021))));
     EXPECT_TRUE((is<Dct2ViaFft<T>>(dct2(1021))));
+    // Recurrence chains of up to 1024 values stay; longer ones go to the FFT.
+    EXPECT_TRUE((is<Dct2MixedRadix6<T>>(dct2(6 * 1019))));
+    for (std::size_t n : {2 * 1031, 6 * 1031, 16 * 4099, 60000, 2 * 65537})
+        EXPECT_TRUE((is<Dct2ViaFft<T>>(dct2(n)))) << n;
+    EXPECT_TRUE((is<Dct2MixedRadix5<T>>(dct2(10 * 1031))));
     // Every cached length is a shared kernel: two plans hold one instance.
     for (std::size_t n = 2; n <= 600; ++n) {
         const std::vector<std::size_t> cached{2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,  15,  16,

@@ -1,0 +1,128 @@
+// The accuracy every planned transform keeps, every kind, every length up to
+// 2^20 and both precisions: relative RMS error at most 8 eps log2 N against
+// long double sums, for random inputs. The long lengths are checked on a
+// sample of their outputs (sampled_sums.hpp).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "planners.hpp"
+#include "reference.hpp"
+#include "sampled_sums.hpp"
+#include "slow_tests.hpp"
+#include "test_type2_support.hpp"
+
+namespace velta {
+namespace {
+
+using reference::Real;
+
+struct KindLengths {
+    TransformType kind;
+    const char* name;
+    // Lengths that reach every rule of the kind's planner, and long ones up to 2^20.
+    std::vector<std::size_t> lengths;
+};
+
+// One line per kind.
+const std::vector<KindLengths>& swept_kinds() {
+    static const std::vector<KindLengths> kinds = {
+        // identity 1; kernels 17, 512; split radix 1024, 2^20; radix 6 over 9 (54) and at the
+        // longest kept chain (6*1019), FFT for a longer chain (6*1031, 60000, 6*65537); radix 9
+        // (405, 3^12), 3 (33, 3*7^6), 5 (1000, 5^8), 7 (56, 7^7), 11 (319, 11^5), 13 (52, 13^5);
+        // odd to the FFT (41, 17*19*23*29); many twos to the FFT (1184, 2^5*32749);
+        // mixed radix 2 (34, 992, 1072 over the FFT of 67, four levels for 16*127, the longest
+        // kept chain 2*1021), FFT for a longer chain (2*1031, 2*65537, 16*4099, 16*65537).
+        {TransformType::Dct2, "DCT-II", {1,      17,     512,    1024,   1048576, 54,      6114,   6186,
+                                         60000,  393222, 405,    531441, 33,      352947,  1000,   390625,
+                                         56,     823543, 319,    161051, 52,      371293,  41,     215441,
+                                         1184,   1047968, 34,    992,    1072,    2032,    2042,   2062,
+                                         131074, 65584,  1048592}},
+        // FFT (1, 1000, 2*65537, 2^20-1); kernels 7, 16; radix 3 (18); split radix
+        // over DCT-II halves and quarters (1024, 2^20).
+        {TransformType::Dst2, "DST-II", {1, 7, 16, 18, 1000, 1024, 131074, 1048575, 1048576}},
+    };
+    return kinds;
+}
+
+// Several blocks per length, so the error is an RMS over inputs as well as outputs.
+constexpr std::size_t blocks = 4;
+
+struct Measured {
+    std::vector<float> input;                 // blocks * N values, exact in both precisions
+    std::vector<std::size_t> outputs;         // per block
+    std::vector<std::vector<Real>> expected;  // per block, at `outputs`
+};
+
+Measured reference_of(TransformType kind, std::size_t n) {
+    Measured m;
+    m.input = testing::sample_input<float>(blocks * n, static_cast<std::uint32_t>(n));
+    m.outputs = reference::sampled_outputs(n, 1024, 16);
+    for (std::size_t b = 0; b < blocks; ++b)
+        m.expected.push_back(reference::unscaled_at<float>(kind, std::span(m.input).subspan(b * n, n), m.outputs));
+    return m;
+}
+
+// Relative RMS error of the planned transform over every block, or NaN when planning or running fails.
+template <class T>
+double planned_error(TransformType kind, std::size_t n, const Measured& m) {
+    auto plan = plan_transform<T>(kind, n, Scaling::None);
+    if (!plan) return std::numeric_limits<double>::quiet_NaN();
+    std::vector<T> data(m.input.begin(), m.input.end());
+    if (!(*plan)->execute(data)) return std::numeric_limits<double>::quiet_NaN();
+    std::vector<T> picked;
+    std::vector<Real> expected;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        for (std::size_t k : m.outputs) picked.push_back(data[b * n + k]);
+        expected.insert(expected.end(), m.expected[b].begin(), m.expected[b].end());
+    }
+    return reference::relative_rms_error<T>(picked, expected);
+}
+
+template <class T>
+double bound(std::size_t n) {
+    return 8 * std::numeric_limits<T>::epsilon() * std::log2(static_cast<double>(n));
+}
+
+TEST(Accuracy, EveryKindEveryLengthWithinEightEpsilonLog2N) {
+    if (!testing::slow_tests_enabled()) GTEST_SKIP() << "long lengths: optimised build only";
+    for (const KindLengths& swept : swept_kinds()) {
+        double worst_single = 0;
+        double worst_double = 0;
+        for (std::size_t n : swept.lengths) {
+            SCOPED_TRACE(std::string(swept.name) + " N=" + std::to_string(n));
+            const Measured m = reference_of(swept.kind, n);
+            const double single = planned_error<float>(swept.kind, n, m);
+            const double dual = planned_error<double>(swept.kind, n, m);
+            EXPECT_LE(single, bound<float>(n));
+            EXPECT_LE(dual, bound<double>(n));
+            if (n > 1) {  // the bound of N = 1 is 0: its identity is exact
+                worst_single = std::max(worst_single, single / bound<float>(n));
+                worst_double = std::max(worst_double, dual / bound<double>(n));
+            }
+        }
+        std::cout << swept.name << ": worst error " << worst_single << " (single), " << worst_double
+                  << " (double) of the bound\n";
+    }
+}
+
+// The sampled sums are the direct sums of reference.hpp, output for output, for every kind.
+TEST(Accuracy, SampledSumsAreTheDirectSums) {
+    for (int k = 0; k < 16; ++k) {
+        const auto kind = static_cast<TransformType>(k);
+        for (std::size_t n : {2, 7, 16, 97}) {
+            const auto x = testing::sample_input<double>(n, static_cast<std::uint32_t>(n + k));
+            const auto all = reference::sampled_outputs(n, n, 0);
+            EXPECT_EQ(reference::unscaled_at<double>(kind, x, all), reference::unscaled<double>(kind, x))
+                << "kind " << k << " N=" << n;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velta
