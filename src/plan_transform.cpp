@@ -1,4 +1,11 @@
 #include "planners.hpp"
+#include "type1/dst.hpp"
+#include "type5/dct_fft.hpp"
+#include "type5/dst_fft.hpp"
+#include "type6/dct_fft.hpp"
+#include "type6/dst_fft.hpp"
+#include "type8/dct_fft.hpp"
+#include "type8/dst_fft.hpp"
 
 namespace velta {
 namespace {
@@ -8,8 +15,19 @@ Result<ExecutorHandle<T>> plan_unscaled(TransformType kind, std::size_t n) {
     switch (kind) {
         case TransformType::Dct2: return plan_dct2<T>(n);
         case TransformType::Dst2: return plan_dst2<T>(n);
+        case TransformType::Dct1: return plan_dct1<T>(n);
+        case TransformType::Dct7: return plan_dct7<T>(n);
+        case TransformType::Dst7: return plan_dst7<T>(n);
+        // These kinds have one algorithm for every length.
+        case TransformType::Dst1: return Dst1ViaFft<T>::create(n);
+        case TransformType::Dct5: return Dct5ViaFft<T>::create(n);
+        case TransformType::Dst5: return Dst5ViaFft<T>::create(n);
+        case TransformType::Dct6: return Dct6ViaFft<T>::create(n);
+        case TransformType::Dst6: return Dst6ViaFft<T>::create(n);
+        case TransformType::Dct8: return Dct8ViaFft<T>::create(n);
+        case TransformType::Dst8: return Dst8ViaFft<T>::create(n);
         default:
-            // The executors of the other fourteen kinds are not built yet; an
+            // The executors of the remaining kinds are not built yet; an
             // error value rather than a wrong executor until they are.
             return fail(DctError::cant_create_underlying_fft("This transform kind is not available yet"));
     }

@@ -14,6 +14,16 @@ Result<ExecutorHandle<T>> plan_dct2(std::size_t n);
 template <class T>
 Result<ExecutorHandle<T>> plan_dst2(std::size_t n);
 
+// DCT-I: MinimumPoints(2, "DCT-I") below two points.
+template <class T>
+Result<ExecutorHandle<T>> plan_dct1(std::size_t n);
+
+template <class T>
+Result<ExecutorHandle<T>> plan_dct7(std::size_t n);
+
+template <class T>
+Result<ExecutorHandle<T>> plan_dst7(std::size_t n);
+
 // The one entry for a kind, a length and a scaling: the kind's planner, then
 // the scaling wrapper. Planning errors pass out unchanged.
 template <class T>
