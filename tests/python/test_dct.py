@@ -11,10 +11,19 @@ from conftest import DTYPES, assert_close, reference, skip_unless_available
 LENGTHS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 15, 16, 17, 25, 27, 30, 32, 49, 64, 97, 100, 128, 243, 256, 360, 512, 1000, 1024]
 
 
-@pytest.mark.parametrize("length", LENGTHS)
+# Lengths enough to show each kind reaches Python in every scaling and
+# precision, through each kind of plan; the C++ tests sweep every length.
+CASES = [(kind, length) for kind in ("type2", "dst2") for length in LENGTHS] + [
+    (kind, length)
+    for kind in ("dct1", "dst1", "dct5", "dst5", "dct6", "dst6", "dct7", "dst7", "dct8", "dst8")
+    for length in (1, 2, 3, 4, 5, 8, 9, 16, 17, 31, 100, 255)
+    if (kind, length) != ("dct1", 1)
+]
+
+
 @pytest.mark.parametrize("dtype", ["f64", "f32"])
 @pytest.mark.parametrize("scaling", ["none", "scale", "ortho"])
-@pytest.mark.parametrize("kind", ["type2", "dst2"])
+@pytest.mark.parametrize("kind, length", CASES)
 def test_against_definition(kind, scaling, dtype, length, rng):
     numpy_type = DTYPES[dtype]
     data = rng.standard_normal(length)
@@ -24,6 +33,52 @@ def test_against_definition(kind, scaling, dtype, length, rng):
     assert result.flags.c_contiguous and result.flags.writeable
     assert_close(result, reference(kind, data.astype(numpy_type), scaling), numpy_type)
     assert np.array_equal(data, original)
+
+
+@pytest.mark.parametrize(
+    "kind, data, scaling, expected",
+    [
+        ("dct1", [3.0, 5.0], "none", [8.0, -2.0]),
+        ("dct1", [1.0, 2.0, 3.0], "none", [8.0, -2.0, 0.0]),
+        ("dct7", [2.0, 4.0], "none", [3.0, -3.0]),
+        # Length 1 of the kinds whose sum is then x0/2.
+        ("dct5", [3.0], "none", [1.5]),
+        ("dct6", [3.0], "none", [1.5]),
+        ("dct7", [3.0], "none", [1.5]),
+        ("dst8", [3.0], "none", [1.5]),
+        # Orthonormal: (x0/2 + g2 x0) sqrt(2/0.5) w, each step rounded.
+        ("dct5", [1.0], "ortho", [1.0000000000000002]),
+        ("dct6", [1.0], "ortho", [1.0000000000000002]),
+        ("dct7", [1.0], "ortho", [1.0000000000000002]),
+        ("dst8", [1.0], "ortho", [1.0000000000000002]),
+        ("dct1", [1.0, 0.0], "ortho", [0.7071067811865477, 0.7071067811865477]),
+    ],
+)
+def test_exact_values(kind, data, scaling, expected):
+    assert velta.dct(np.array(data), kind=kind, scaling=scaling).tolist() == expected
+
+
+# x = (1, 2, 3) and, for the DCT-VII and DST-VII, x = (1, 2, 3, 4, 5).
+@pytest.mark.parametrize(
+    "kind, expected",
+    [
+        ("dct1", [8, -2, 0]),
+        ("dst1", [4.828427124746, -2, 0.8284271247462]),
+        ("dct5", [5.5, -1.309016994375, -0.1909830056251]),
+        ("dst5", [4.033338524184, -2.238334013457, 1.795004510727]),
+        ("dct6", [4.5, -1.309016994375, 0.1909830056251]),
+        ("dst6", [4.729234010885, -1.275184775842, 0.7129161645984]),
+        ("dct8", [3.840242094471, -3.010719732313, 0.829522362158]),
+        ("dst8", [3.427050983125, -0.07294901687516, 0.5]),
+        ("dct7", [7.5457594592634, -6.5, 3.1638479979033, -3.2096074571667, 2.5]),
+        ("dst7", [12.217898105638, -1.3177752936554, 0.4405751714491, -0.1909831436325, 0.0765056391795]),
+    ],
+)
+@pytest.mark.parametrize("dtype", ["f64", "f32"])
+def test_listed_values(kind, expected, dtype):
+    data = np.arange(1.0, len(expected) + 1)
+    result = velta.dct(data, kind=kind, dtype=dtype)
+    assert np.allclose(result, expected, rtol=0, atol=1e-11 if dtype == "f64" else 1e-5)
 
 
 def test_defaults_are_unscaled_float64_dct2(rng):

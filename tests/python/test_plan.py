@@ -33,6 +33,13 @@ CASES = [
     for scaling in ("none", "scale", "ortho")
     for dtype in ("f64", "f32")
     for length in (1, 2, 3, 5, 8, 12, 16, 31, 64, 100, 256, 1024)
+] + [
+    (kind, scaling, dtype, length)
+    for kind in ("dct1", "dst1", "dct5", "dst5", "dct6", "dst6", "dct7", "dst7", "dct8", "dst8")
+    for scaling in ("none", "scale", "ortho")
+    for dtype in ("f64", "f32")
+    for length in (1, 2, 3, 8, 11, 16, 17, 100)
+    if (kind, length) != ("dct1", 1)
 ]
 
 

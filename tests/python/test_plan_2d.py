@@ -29,6 +29,11 @@ def matrix(kind, n, scaling):
         (1, 7, "type2", "type2", "ortho"),
         (12, 1, "type2", "type2", "none"),
         (32, 24, "type2", "type2", "ortho"),
+        (9, 5, "dct1", "dst7", "ortho"),
+        (6, 4, "dct8", "dct5", "scale"),
+        (7, 3, "dst6", "dct6", "none"),
+        (2, 10, "dst1", "dct7", "ortho"),
+        (4, 3, "dst5", "dst8", "ortho"),
     ],
 )
 @pytest.mark.parametrize("dtype", ["f64", "f32"])
