@@ -16,8 +16,8 @@
 //   build ends. A build that throws (std::bad_alloc) leaves the entry
 //   unbuilt, wakes the waiters and rethrows; the next caller builds again.
 // - Planners do not call `shared_instance` directly: they take the kernel of a
-//   length through a per-transform lookup that turns std::bad_alloc into
-//   OutOfMemory (see kernels/dct2_cache.hpp for the DCT-II one).
+//   length through a per-transform lookup of `cached_kernel`, which turns
+//   std::bad_alloc into OutOfMemory (see kernels/dct2_cache.hpp for the DCT-II one).
 // - To add a cached kernel: give it a default constructor that builds its
 //   state, and add its length to the lookup of its transform.
 #pragma once
@@ -27,6 +27,9 @@
 #include <memory>
 #include <new>
 #include <utility>
+
+#include "error.hpp"
+#include "executor.hpp"
 
 namespace velta {
 
@@ -99,6 +102,16 @@ KernelCacheEntry<std::shared_ptr<const Kernel>>& cache_entry() {
 template <class Kernel>
 const std::shared_ptr<const Kernel>& shared_instance() {
     return cache_entry<Kernel>().get_or_build([] { return std::make_shared<const Kernel>(); });
+}
+
+// A planner's copy of the process-wide Kernel, with a failed build reported as OutOfMemory.
+template <class Kernel>
+Result<ExecutorHandle<typename Kernel::value_type>> cached_kernel() {
+    try {
+        return ExecutorHandle<typename Kernel::value_type>(shared_instance<Kernel>());
+    } catch (const std::bad_alloc&) {
+        return fail(DctError::out_of_memory(sizeof(Kernel)));
+    }
 }
 
 }  // namespace velta

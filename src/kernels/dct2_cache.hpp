@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstddef>
-#include <new>
 
 #include "error.hpp"
 #include "executor.hpp"
@@ -28,16 +27,6 @@ Result<ExecutorHandle<T>> cached_dct2_kernel(std::size_t n);
 // The lookup of the factorisation kernels (empty handle for lengths it does not serve).
 template <class T>
 Result<ExecutorHandle<T>> cached_dct2_factored_kernel(std::size_t n);
-
-// A planner's copy of the process-wide Kernel, with a failed build reported as OutOfMemory.
-template <class Kernel>
-Result<ExecutorHandle<typename Kernel::value_type>> cached_kernel() {
-    try {
-        return ExecutorHandle<typename Kernel::value_type>(shared_instance<Kernel>());
-    } catch (const std::bad_alloc&) {
-        return fail(DctError::out_of_memory(sizeof(Kernel)));
-    }
-}
 
 extern template Result<ExecutorHandle<float>> cached_dct2_kernel<float>(std::size_t);
 extern template Result<ExecutorHandle<double>> cached_dct2_kernel<double>(std::size_t);

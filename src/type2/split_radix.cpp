@@ -1,38 +1,14 @@
 #include "split_radix.hpp"
 
-#include <algorithm>
-
 #include "assert_equal.hpp"
 #include "lanes.hpp"
-#include "twiddle.hpp"
-#include "util.hpp"
 
 namespace velta {
 
 template <class T>
 Result<SplitRadixFields<T>> build_dct2_split_radix(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter) {
-    assert_equal(half->length(), 2 * quarter->length(),
-                 "Invalid DCT was received, quarter size is not multiple of half");
-    SplitRadixFields<T> fields;
-    if (n >= 4) {
-        auto table = try_allocate<Complex<T>>(n / 4);
-        if (!table) return fail(table.error());
-        fields.twiddles = std::move(*table);
-        // 4N in double: it cannot wrap where the size type is 32 bits.
-        const double four_n = 4.0 * static_cast<double>(n);
-        for (std::size_t j = 0; j < n / 4; ++j) {
-            const double f = static_cast<double>(2 * j + 1);
-            const SinCos<T> sc = sincospi_of<T>((f * -2.0) / four_n);
-            fields.twiddles[j] = {sc.cos, -sc.sin};
-        }
-    }
-    fields.half_scratch = half->scratch_length();
-    fields.quarter_scratch = quarter->scratch_length();
-    fields.scratch_length = n + std::max(fields.half_scratch, fields.quarter_scratch);
-    fields.half = std::move(half);
-    fields.quarter = std::move(quarter);
-    fields.n = n;
-    return fields;
+    return build_split_radix_fields<T>(n, std::move(half), std::move(quarter),
+                                       "Invalid DCT was received, quarter size is not multiple of half");
 }
 
 template <class T, SplitRadixForm Form>

@@ -5,26 +5,14 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "batch.hpp"
-#include "complex.hpp"
 #include "executor.hpp"
+#include "split_radix_fields.hpp"
 
 namespace velta {
 
-template <class T>
-struct SplitRadixFields {
-    std::vector<Complex<T>> twiddles;  // (cos, sin) of pi (2j+1) / (2N), j < N/4
-    ExecutorHandle<T> half;
-    ExecutorHandle<T> quarter;
-    std::size_t n = 0;
-    std::size_t scratch_length = 0;  // N work samples, then the larger inner scratch
-    std::size_t half_scratch = 0;
-    std::size_t quarter_scratch = 0;
-};
-
-// Takes over both handles; they are released when the twiddle table cannot be had.
+// The fields of the DCT-II step; see build_split_radix_fields.
 template <class T>
 Result<SplitRadixFields<T>> build_dct2_split_radix(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter);
 
