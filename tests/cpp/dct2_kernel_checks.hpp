@@ -15,10 +15,7 @@ namespace velta::testing {
 
 template <class T>
 ExecutorHandle<T> cached_dct2(std::size_t n) {
-    auto kernel = cached_dct2_kernel<T>(n);
-    EXPECT_TRUE(kernel.has_value());
-    EXPECT_NE(*kernel, nullptr) << "no DCT-II kernel of length " << n;
-    return *kernel;
+    return found_kernel(cached_dct2_kernel<T>(n), n);
 }
 
 // Within `slack` times the usual bound of the long double definition on four random blocks.
@@ -44,16 +41,6 @@ void check_impulse_at_zero(const DctExecutor<T>& kernel, double tolerance) {
     EXPECT_EQ(impulse[0], T(1));
     for (std::size_t k = 1; k < n; ++k)
         EXPECT_NEAR(impulse[k], double(reference::cos_pi_ratio(k, 2 * n)), tolerance) << k;
-}
-
-// sqrt(1/2) correctly rounded, written out for the plain schemes.
-template <class T>
-T sqrt_half_literal() {
-    if constexpr (sizeof(T) == 8) {
-        return 0.7071067811865476;
-    } else {
-        return 0.70710677f;
-    }
 }
 
 }  // namespace velta::testing

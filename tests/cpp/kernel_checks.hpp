@@ -167,4 +167,31 @@ T rounded_trig_pi(bool cosine, long a, long n) {
     return value;
 }
 
+// (cos, sin) of pi * numerator / denominator, each correctly rounded.
+template <class T>
+std::vector<T> rounded_pair(std::size_t numerator, std::size_t denominator) {
+    const long a = static_cast<long>(numerator);
+    const long d = static_cast<long>(denominator);
+    return {rounded_trig_pi<T>(true, a, d), rounded_trig_pi<T>(false, a, d)};
+}
+
+// sqrt(1/2) correctly rounded, written out for the plain schemes.
+template <class T>
+T sqrt_half_literal() {
+    if constexpr (sizeof(T) == 8) {
+        return 0.7071067811865476;
+    } else {
+        return 0.70710677f;
+    }
+}
+
+// The kernel a cache lookup found for length n (a test failure if none).
+template <class T>
+ExecutorHandle<T> found_kernel(const Result<ExecutorHandle<T>>& kernel, std::size_t n) {
+    EXPECT_TRUE(kernel.has_value());
+    if (!kernel) return nullptr;
+    EXPECT_NE(*kernel, nullptr) << "no kernel of length " << n;
+    return *kernel;
+}
+
 }  // namespace velta::testing

@@ -20,14 +20,8 @@ using testing::transformed;
 
 constexpr std::size_t kLengths[] = {2, 4, 8, 16, 32, 64, 128, 256, 512};
 
-// (cos, sin) of pi * numerator / denominator, correctly rounded: every angle
-// of these tables is a dyadic fraction of pi, exact in both precisions.
-template <class T>
-std::vector<T> pair(std::size_t numerator, std::size_t denominator) {
-    const long a = static_cast<long>(numerator);
-    const long d = static_cast<long>(denominator);
-    return {testing::rounded_trig_pi<T>(true, a, d), testing::rounded_trig_pi<T>(false, a, d)};
-}
+// Every angle of these tables is a dyadic fraction of pi, exact in both precisions.
+using testing::rounded_pair;
 
 // The split-radix recursion, level by level, with fresh vectors.
 template <class T>
@@ -43,7 +37,7 @@ std::vector<T> plain_split_radix(const std::vector<T>& x) {
         d[j] = x[j] - x[n - 1 - j];
     }
     for (std::size_t j = 0; j < l; ++j) {
-        const auto cs = pair<T>(2 * j + 1, 2 * n);
+        const auto cs = rounded_pair<T>(2 * j + 1, 2 * n);
         u[j] = cs[0] * d[j] + cs[1] * d[h - 1 - j];
         const T v = cs[0] * d[h - 1 - j] - cs[1] * d[j];
         w[l - 1 - j] = j % 2 == 0 ? v : -v;
@@ -94,7 +88,7 @@ template <class T>
 std::vector<T> pairs_of(std::size_t count, std::size_t denominator) {
     std::vector<T> all;
     for (std::size_t j = 0; j < count; ++j) {
-        const auto p = pair<T>(2 * j + 1, denominator);
+        const auto p = rounded_pair<T>(2 * j + 1, denominator);
         all.insert(all.end(), p.begin(), p.end());
     }
     return all;
@@ -109,11 +103,11 @@ std::vector<typename Kernel::value_type> state_of(std::size_t n) {
 
 template <class T>
 void check_tables() {
-    const auto s8 = concat<T>({pair<T>(1, 8), pair<T>(1, 16), pair<T>(3, 16)});
-    const auto s16 = concat<T>({s8, pair<T>(1, 8), pairs_of<T>(4, 32)});
+    const auto s8 = concat<T>({rounded_pair<T>(1, 8), rounded_pair<T>(1, 16), rounded_pair<T>(3, 16)});
+    const auto s16 = concat<T>({s8, rounded_pair<T>(1, 8), pairs_of<T>(4, 32)});
     const auto s32 = concat<T>({s16, pairs_of<T>(8, 64), s8});
     const auto s64 = concat<T>({pairs_of<T>(16, 128), s16, s32});
-    testing::expect_same_bits(state_of<Dct2Kernel4<T>>(4), pair<T>(1, 8));
+    testing::expect_same_bits(state_of<Dct2Kernel4<T>>(4), rounded_pair<T>(1, 8));
     testing::expect_same_bits(state_of<Dct2Kernel8<T>>(8), s8);
     testing::expect_same_bits(state_of<Dct2Kernel16<T>>(16), s16);
     testing::expect_same_bits(state_of<Dct2Kernel32<T>>(32), s32);

@@ -14,8 +14,8 @@
 #include "fft_adapter.hpp"
 #include "identity.hpp"
 #include "planners.hpp"
+#include "planned_sweep.hpp"
 #include "reference.hpp"
-#include "slow_tests.hpp"
 #include "test_type2_support.hpp"
 #include "type2/dct_fft.hpp"
 #include "type2/dst_fft.hpp"
@@ -35,30 +35,6 @@ namespace velta {
 namespace {
 
 using reference::Real;
-
-std::vector<std::size_t> sweep_lengths() {
-    std::vector<std::size_t> lengths;
-    const std::size_t step = testing::slow_tests_enabled() ? 1 : 13;
-    for (std::size_t n = 1; n <= 1200; n += step) lengths.push_back(n);
-    for (std::size_t n : {2, 3, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 1000, 992, 1184, 1072})
-        if (step != 1) lengths.push_back(n);
-    for (std::size_t n : {2048, 3000, 4096, 10007, 65536}) lengths.push_back(n);
-    return lengths;
-}
-
-// The outputs compared at length n: all of them up to 300, the first and last
-// 40 and an even spread of the others above.
-std::vector<std::size_t> compared_outputs(std::size_t n) {
-    std::vector<std::size_t> outputs;
-    if (n <= 300) {
-        for (std::size_t k = 0; k < n; ++k) outputs.push_back(k);
-        return outputs;
-    }
-    for (std::size_t k = 0; k < 40; ++k) outputs.push_back(k);
-    for (std::size_t k = 40; k < n - 40; k += (n - 80) / 160) outputs.push_back(k);
-    for (std::size_t k = n - 40; k < n; ++k) outputs.push_back(k);
-    return outputs;
-}
 
 // Whether the DCT-II plan of n has a mixed radix 2 or 6 level (DST-II plans
 // never have one: their DCT-II halves and quarters are powers of two). Their odd outputs come from a running recurrence
@@ -86,80 +62,21 @@ bool has_recurrence_level(std::size_t n) {
     return false;
 }
 
-// Unscaled DCT-II or DST-II sums at the chosen outputs, from one cosine table of period 4N.
-std::vector<Real> reference_sums(TransformType kind, std::span<const float> x, std::span<const std::size_t> outputs) {
-    const std::size_t n = x.size();
-    std::vector<Real> cosines(4 * n);
-    for (std::size_t m = 0; m < 4 * n; ++m) cosines[m] = reference::cos_pi_ratio(m, 2 * n);
-    std::vector<Real> sums;
-    for (std::size_t k : outputs) {
-        Real sum = 0;
-        if (kind == TransformType::Dct2) {
-            for (std::size_t i = 0; i < n; ++i) sum += static_cast<Real>(x[i]) * cosines[((2 * i + 1) * k) % (4 * n)];
-        } else {
-            // sin(pi (2i+1)(k+1) / (2N)) = (-1)^i cos(pi (2i+1)(N-1-k) / (2N))
-            for (std::size_t i = 0; i < n; ++i) {
-                const Real term = static_cast<Real>(x[i]) * cosines[((2 * i + 1) * (n - 1 - k)) % (4 * n)];
-                sum += (i % 2) ? -term : term;
-            }
-        }
-        sums.push_back(sum);
-    }
-    return sums;
-}
-
-std::vector<Real> scaled(std::vector<Real> sums, TransformType kind, Scaling scaling, std::size_t n,
-                         std::span<const std::size_t> outputs) {
-    if (scaling == Scaling::None) return sums;
-    const Real factor = std::sqrt(Real(2) / static_cast<Real>(n));
-    const reference::OrthoForm form = reference::ortho_form(kind, n);
-    for (std::size_t i = 0; i < sums.size(); ++i) {
-        sums[i] *= factor;
-        const std::size_t k = outputs[i];
-        if (scaling == Scaling::Ortho && ((form.first_out && k == 0) || (form.last_out && k == n - 1)))
-            sums[i] /= std::numbers::sqrt2_v<Real>;
-    }
-    return sums;
-}
-
-struct Worst {
-    double error = 0;
-    std::size_t n = 0;
-};
-
-template <class T>
-double planned_error(TransformType kind, Scaling scaling, std::span<const float> input,
-                     std::span<const std::size_t> outputs, const std::vector<Real>& expected) {
-    auto plan = plan_transform<T>(kind, input.size(), scaling);
-    if (!plan) {
-        ADD_FAILURE() << plan.error().message();
-        return 1;
-    }
-    std::vector<T> data(input.begin(), input.end());
-    if (!(*plan)->execute(data)) {
-        ADD_FAILURE() << "run failed";
-        return 1;
-    }
-    std::vector<T> picked;
-    for (std::size_t k : outputs) picked.push_back(data[k]);
-    return reference::relative_rms_error<T>(picked, expected);
-}
-
 // Inputs exactly representable in single precision, so one reference serves both precisions.
 TEST(PlannedType2, EveryLengthAgainstTheReference) {
-    std::map<std::string, Worst> worst;
+    std::map<std::string, testing::Worst> worst;
     for (TransformType kind : {TransformType::Dct2, TransformType::Dst2}) {
         const std::string kind_name = kind == TransformType::Dct2 ? "DCT-II" : "DST-II";
-        for (std::size_t n : sweep_lengths()) {
+        for (std::size_t n : testing::sweep_lengths()) {
             const auto input = testing::sample_input<float>(n, static_cast<std::uint32_t>(n));
-            const auto outputs = compared_outputs(n);
-            const auto sums = reference_sums(kind, input, outputs);
+            const auto outputs = testing::compared_outputs(n);
+            const auto sums = testing::reference_sums(kind, input, outputs);
             for (Scaling scaling : {Scaling::None, Scaling::Scale, Scaling::Ortho}) {
                 SCOPED_TRACE(kind_name + " N=" + std::to_string(n) + " scaling " +
                              std::to_string(static_cast<int>(scaling)));
-                const auto expected = scaled(sums, kind, scaling, n, outputs);
-                const double error_double = planned_error<double>(kind, scaling, input, outputs, expected);
-                const double error_float = planned_error<float>(kind, scaling, input, outputs, expected);
+                const auto& expected = sums.by_scaling[static_cast<int>(scaling)];
+                const double error_double = testing::planned_error<double>(kind, scaling, input, outputs, expected);
+                const double error_float = testing::planned_error<float>(kind, scaling, input, outputs, expected);
                 // Up to 4096: 1e-14 and 2e-6, or that times sqrt(N)/2 over a recurrence level.
                 const bool recurrence = kind == TransformType::Dct2 && has_recurrence_level(n);
                 const double growth = recurrence ? std::sqrt(static_cast<double>(n)) / 2 : 1;
@@ -167,7 +84,7 @@ TEST(PlannedType2, EveryLengthAgainstTheReference) {
                 EXPECT_LT(error_double, 1e-14 * growth * above);
                 EXPECT_LT(error_float, 2e-6 * growth * above);
                 for (auto [precision, error] : {std::pair{"double", error_double}, std::pair{"single", error_float}}) {
-                    Worst& w = worst[kind_name + " " + precision + (n <= 4096 ? "" : ", N > 4096") +
+                    testing::Worst& w = worst[kind_name + " " + precision + (n <= 4096 ? "" : ", N > 4096") +
                                      (recurrence ? ", mixed radix 2 or 6 level" : "")];
                     if (error > w.error) w = {error, n};
                 }
@@ -280,7 +197,8 @@ TYPED_TEST(Planners, OnePlanRunsOnManyThreadsAtOnce) {
     using T = TypeParam;
     for (auto [kind, n] : std::vector<std::pair<TransformType, std::size_t>>{
              {TransformType::Dct2, 1000}, {TransformType::Dct2, 2048}, {TransformType::Dct2, 1072},
-             {TransformType::Dst2, 1000}, {TransformType::Dst2, 64}}) {
+             {TransformType::Dst2, 1000}, {TransformType::Dst2, 64}, {TransformType::Dct3, 1000},
+             {TransformType::Dct3, 2048}, {TransformType::Dst3, 1024}, {TransformType::Dst3, 100}}) {
         auto plan = *plan_transform<T>(kind, n, Scaling::Ortho);
         const auto input = testing::sample_input<T>(4 * n, 3);
         std::vector<T> expected = input;

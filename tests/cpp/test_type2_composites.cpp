@@ -89,11 +89,6 @@ std::vector<Composite<T>> composites() {
 }
 
 template <class T>
-std::vector<reference::Real> expected(TransformType kind, std::span<const T> x) {
-    return kind == TransformType::Dct2 ? reference::dct2(x) : reference::dst2(x);
-}
-
-template <class T>
 class Type2Composite : public ::testing::Test {};
 using Precisions = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(Type2Composite, Precisions);
@@ -107,31 +102,8 @@ TYPED_TEST(Type2Composite, MatchReferenceInPlaceOutOfPlaceAndInBatches) {
             SCOPED_TRACE(c.name + " N=" + std::to_string(c.n) + " inner scratch " + std::to_string(inner_scratch));
             auto planned = c.build(inner_scratch);
             ASSERT_TRUE(planned);
-            const auto& executor = **planned;
-            ASSERT_EQ(executor.length(), c.n);
-            const std::size_t blocks = 3;
-            const auto input = sample_input<T>(blocks * c.n, static_cast<std::uint32_t>(c.n));
-            std::vector<T> scratch(executor.scratch_length() + 7, T(0.25));
-
-            std::vector<T> out_of_place(input.size());
-            const std::vector<T> source = input;
-            ASSERT_TRUE(executor.execute_out_of_place_with_scratch(source, out_of_place, scratch));
-            EXPECT_EQ(source, input);
-            // Beyond scratch_length the caller's scratch is untouched.
-            for (std::size_t i = executor.scratch_length(); i < scratch.size(); ++i) ASSERT_EQ(scratch[i], T(0.25));
-
-            std::vector<T> in_place = input;
-            ASSERT_TRUE(executor.execute(in_place));
-            EXPECT_EQ(in_place, out_of_place);
-
-            for (std::size_t b = 0; b < blocks; ++b) {
-                const std::span<const T> block(input.data() + b * c.n, c.n);
-                std::vector<T> single(block.begin(), block.end());
-                ASSERT_TRUE(executor.execute_with_scratch(single, scratch));
-                EXPECT_TRUE(std::equal(single.begin(), single.end(), out_of_place.begin() + b * c.n));
-                const auto error = reference::relative_rms_error<T>(single, expected(c.kind, block));
-                EXPECT_LT(error, tolerance<T>());
-            }
+            ASSERT_EQ((*planned)->length(), c.n);
+            testing::check_every_way_against_reference(**planned, c.kind);
         }
     }
 }

@@ -3,6 +3,7 @@
 // record of the scratch each run was lent, and an optional injected failure.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <limits>
@@ -104,6 +105,39 @@ std::vector<T> sample_input(std::size_t n, std::uint32_t seed = 1) {
 template <class T>
 constexpr double tolerance() {
     return std::is_same_v<T, float> ? 2e-6 : 1e-14;
+}
+
+// A composite of `kind` run every way on three blocks: out of place (the
+// source never written, the caller's scratch untouched beyond scratch_length),
+// in place and with an allocated scratch give the same bits, three blocks in
+// one call give three single calls, and every block matches the reference sums.
+template <class T>
+void check_every_way_against_reference(const DctExecutor<T>& executor, TransformType kind) {
+    const std::size_t n = executor.length();
+    const std::size_t blocks = 3;
+    const auto input = sample_input<T>(blocks * n, static_cast<std::uint32_t>(n));
+    std::vector<T> scratch(executor.scratch_length() + 7, T(0.25));
+
+    std::vector<T> out_of_place(input.size());
+    const std::vector<T> source = input;
+    ASSERT_TRUE(executor.execute_out_of_place_with_scratch(source, out_of_place, scratch));
+    EXPECT_EQ(source, input);
+    for (std::size_t i = executor.scratch_length(); i < scratch.size(); ++i) ASSERT_EQ(scratch[i], T(0.25));
+
+    std::vector<T> in_place = input;
+    ASSERT_TRUE(executor.execute(in_place));
+    EXPECT_EQ(in_place, out_of_place);
+    std::vector<T> allocated(input.size());
+    ASSERT_TRUE(executor.execute_out_of_place(source, allocated));
+    EXPECT_EQ(allocated, out_of_place);
+
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::span<const T> block(input.data() + b * n, n);
+        std::vector<T> single(block.begin(), block.end());
+        ASSERT_TRUE(executor.execute_with_scratch(single, scratch));
+        EXPECT_TRUE(std::equal(single.begin(), single.end(), out_of_place.begin() + b * n));
+        EXPECT_LT(reference::relative_rms_error<T>(single, reference::unscaled(kind, block)), tolerance<T>());
+    }
 }
 
 }  // namespace velta::testing
