@@ -15,6 +15,8 @@ Result<ExecutorHandle<T>> plan_unscaled(TransformType kind, std::size_t n) {
     switch (kind) {
         case TransformType::Dct2: return plan_dct2<T>(n);
         case TransformType::Dst2: return plan_dst2<T>(n);
+        case TransformType::Dct3: return plan_dct3<T>(n);
+        case TransformType::Dst3: return plan_dst3<T>(n);
         case TransformType::Dct1: return plan_dct1<T>(n);
         case TransformType::Dct7: return plan_dct7<T>(n);
         case TransformType::Dst7: return plan_dst7<T>(n);

@@ -24,6 +24,12 @@ Result<ExecutorHandle<T>> plan_dct7(std::size_t n);
 template <class T>
 Result<ExecutorHandle<T>> plan_dst7(std::size_t n);
 
+template <class T>
+Result<ExecutorHandle<T>> plan_dct3(std::size_t n);
+
+template <class T>
+Result<ExecutorHandle<T>> plan_dst3(std::size_t n);
+
 // The one entry for a kind, a length and a scaling: the kind's planner, then
 // the scaling wrapper. Planning errors pass out unchanged.
 template <class T>

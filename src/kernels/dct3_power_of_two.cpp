@@ -1,0 +1,8 @@
+#include "kernels/dct3_power_of_two.hpp"
+
+namespace velta {
+
+VELTA_POWER_OF_TWO_DCT3_KERNELS(, float)
+VELTA_POWER_OF_TWO_DCT3_KERNELS(, double)
+
+}  // namespace velta

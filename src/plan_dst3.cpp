@@ -1,0 +1,26 @@
+#include <bit>
+
+#include "planners.hpp"
+#include "type3/fft.hpp"
+#include "type3/split_radix.hpp"
+
+namespace velta {
+
+template <class T>
+Result<ExecutorHandle<T>> plan_dst3(std::size_t n) {
+    if (n == 0) return fail(DctError::zero_sized_dct());
+    // Split radix over DCT-III halves and quarters.
+    if (n >= 32 && std::has_single_bit(n)) {
+        auto half = plan_dct3<T>(n / 2);
+        if (!half) return half;
+        auto quarter = plan_dct3<T>(n / 4);
+        if (!quarter) return quarter;
+        return Dst3SplitRadix<T>::create(n, std::move(*half), std::move(*quarter));
+    }
+    return Dst3ViaFft<T>::create(n);
+}
+
+template Result<ExecutorHandle<float>> plan_dst3<float>(std::size_t);
+template Result<ExecutorHandle<double>> plan_dst3<double>(std::size_t);
+
+}  // namespace velta

@@ -1,0 +1,136 @@
+#include "type3/split_radix.hpp"
+
+#include "kernels/type3_form.hpp"
+#include "lanes.hpp"
+
+namespace velta {
+
+template <class T, TransformType Kind>
+Result<SplitRadixFields<T>> build_dct3_split_radix(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter) {
+    const char* message = Kind == TransformType::Dst3
+                              ? "Invalid DCT was received, quarter size is not multiple of half for Split-Radix DST-III"
+                              : "Invalid DCT was received, quarter size is not multiple of half for Split-Radix DCT-III";
+    return build_split_radix_fields<T>(n, std::move(half), std::move(quarter), message);
+}
+
+// The step (kernels/split_radix_dct3.hpp states it) over the planned inner
+// executors, several indices per vector: the scratch holds the even part,
+// then a, then b, each transformed in place, then the inner executors' scratch.
+template <class T, TransformType Kind>
+Status run_split_radix_dct3(const SplitRadixFields<T>& fields, std::span<const T> input, std::span<T> output,
+                            std::span<T> scratch) {
+    using V = lanes::Vector<T>;
+    constexpr std::size_t width = lanes::count<T>;
+    constexpr bool sine = Kind == TransformType::Dst3;
+    const std::size_t n = fields.n;
+    const std::size_t h = n / 2;
+    const std::size_t m = n / 4;
+    const T* in = input.data();
+    T* even = scratch.data();
+    T* a = even + h;
+    T* b = a + m;
+
+    // Sample i as the DCT-III step reads it, and width of them from i on.
+    auto x = [in, n](std::size_t i) { return sine ? in[n - 1 - i] : in[i]; };
+    auto load = [in, n](std::size_t i) {
+        return sine ? lanes::reverse<T>(lanes::load(in + n - i - width)) : lanes::load(in + i);
+    };
+
+    // Step 1. Samples 4j-1 .. 4j+2 give a[j], b[M-j] and the even samples 2j, 2j+1.
+    even[0] = x(0);
+    even[1] = x(2);
+    a[0] = x(1) + x(1);
+    b[0] = x(n - 1) + x(n - 1);
+    std::size_t j = 1;
+    for (; j + width <= m; j += width) {
+        const std::size_t first = 4 * j - 1;
+        const V v0 = load(first);
+        const V v1 = load(first + width);
+        const V v2 = load(first + 2 * width);
+        const V v3 = load(first + 3 * width);
+        lanes::store(even + 2 * j, lanes::odd_lanes<T>(v0, v1));
+        lanes::store(even + 2 * j + width, lanes::odd_lanes<T>(v2, v3));
+        const V outer_low = lanes::even_lanes<T>(v0, v1);
+        const V outer_high = lanes::even_lanes<T>(v2, v3);
+        const V left = lanes::even_lanes<T>(outer_low, outer_high);
+        const V right = lanes::odd_lanes<T>(outer_low, outer_high);
+        lanes::store(a + j, left + right);
+        lanes::store(b + m - j - width + 1, lanes::reverse<T>(left - right));
+    }
+    for (; j < m; ++j) {
+        even[2 * j] = x(4 * j);
+        even[2 * j + 1] = x(4 * j + 2);
+        a[j] = x(4 * j - 1) + x(4 * j + 1);
+        b[m - j] = x(4 * j - 1) - x(4 * j + 1);
+    }
+
+    // Steps 2 to 4: the quarter runs on a and b as one batch of two blocks.
+    const auto inner_scratch = scratch.subspan(n);
+    if (auto status = fields.half->execute_with_scratch({even, h}, inner_scratch.first(fields.half_scratch)); !status)
+        return status;
+    if (auto status = fields.quarter->execute_with_scratch({a, 2 * m}, inner_scratch.first(fields.quarter_scratch));
+        !status)
+        return status;
+
+    // Step 5. B' = (-1)^j B[j]; u = c A + s B', v = s A - c B'. Whole vectors
+    // start at even j, so lane parity is index parity in every store, also the
+    // reversed ones (N, N/2 and j are even there).
+    const Complex<T>* twiddles = fields.twiddles.data();
+    T* out = output.data();
+    const V alternating = lanes::alternating<T>;
+    auto signed_output = [alternating](V v) { return sine ? v * alternating : v; };
+    j = 0;
+    for (; j + width <= m; j += width) {
+        const T* t = reinterpret_cast<const T*>(twiddles + j);
+        const V low = lanes::load(t);
+        const V high = lanes::load(t + width);
+        const V c = lanes::even_lanes<T>(low, high);
+        const V s = lanes::odd_lanes<T>(low, high);
+        const V a_j = lanes::load(a + j);
+        const V b_j = lanes::load(b + j) * alternating;
+        const V u = c * a_j + s * b_j;
+        const V v = s * a_j - c * b_j;
+        const V e_low = lanes::load(even + j);
+        const V e_high = lanes::reverse<T>(lanes::load(even + h - j - width));
+        lanes::store(out + j, signed_output(e_low + u));
+        lanes::store(out + n - j - width, signed_output(lanes::reverse<T>(e_low - u)));
+        lanes::store(out + h - j - width, signed_output(lanes::reverse<T>(e_high + v)));
+        lanes::store(out + h + j, signed_output(e_high - v));
+    }
+    // The rest one index at a time (all of it below N = 4 * width).
+    for (; j < m; ++j) {
+        const Complex<T> w = twiddles[j];
+        const T b_j = (j & 1) ? -b[j] : b[j];
+        const T u = w.re * a[j] + w.im * b_j;
+        const T v = w.im * a[j] - w.re * b_j;
+        const bool odd = j & 1;
+        auto put = [out](std::size_t k, bool odd_k, T value) { out[k] = sine && odd_k ? -value : value; };
+        put(j, odd, even[j] + u);
+        put(n - 1 - j, !odd, even[j] - u);
+        put(h - 1 - j, !odd, even[h - 1 - j] + v);
+        put(h + j, odd, even[h - 1 - j] - v);
+    }
+    return {};
+}
+
+template <class T, TransformType Kind>
+Result<ExecutorHandle<T>> Type3SplitRadix<T, Kind>::create(std::size_t n, ExecutorHandle<T> half,
+                                                           ExecutorHandle<T> quarter) {
+    auto fields = build_dct3_split_radix<T, Kind>(n, std::move(half), std::move(quarter));
+    if (!fields) return fail(fields.error());
+    return make_executor<Type3SplitRadix>(std::move(*fields));
+}
+
+#define VELTA_TYPE3_SPLIT_RADIX(T, Kind)                                                                             \
+    template Result<SplitRadixFields<T>> build_dct3_split_radix<T, Kind>(std::size_t, ExecutorHandle<T>,             \
+                                                                         ExecutorHandle<T>);                         \
+    template Status run_split_radix_dct3<T, Kind>(const SplitRadixFields<T>&, std::span<const T>, std::span<T>,      \
+                                                  std::span<T>);                                                     \
+    template class Type3SplitRadix<T, Kind>;
+VELTA_TYPE3_SPLIT_RADIX(float, TransformType::Dct3)
+VELTA_TYPE3_SPLIT_RADIX(double, TransformType::Dct3)
+VELTA_TYPE3_SPLIT_RADIX(float, TransformType::Dst3)
+VELTA_TYPE3_SPLIT_RADIX(double, TransformType::Dst3)
+#undef VELTA_TYPE3_SPLIT_RADIX
+
+}  // namespace velta

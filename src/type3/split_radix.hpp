@@ -1,0 +1,53 @@
+// DCT-III of a power-of-two length from a DCT-III of half and one of a quarter
+// of that length, and the DST-III that runs the same step on its reversed
+// block with the odd outputs negated.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "batch.hpp"
+#include "executor.hpp"
+#include "split_radix_fields.hpp"
+
+namespace velta {
+
+// Takes over both handles. The DST-III form gives its own message when the
+// half is not twice the quarter.
+template <class T, TransformType Kind>
+Result<SplitRadixFields<T>> build_dct3_split_radix(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter);
+
+// One block, in place (input and output the same samples) or out of place; the
+// output is written only after the inner runs succeeded, so a failure leaves
+// the block as it was.
+template <class T, TransformType Kind>
+Status run_split_radix_dct3(const SplitRadixFields<T>& fields, std::span<const T> input, std::span<T> output,
+                            std::span<T> scratch);
+
+template <class T, TransformType Kind>
+class Type3SplitRadix final : public BatchExecutor<Type3SplitRadix<T, Kind>, T> {
+public:
+    // Over DCT-III executors of lengths N/2 and N/4, N a power of two >= 4.
+    static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter);
+
+    explicit Type3SplitRadix(SplitRadixFields<T> fields) : fields_(std::move(fields)) {}
+
+    std::size_t length() const override { return fields_.n; }
+    std::size_t scratch_length() const override { return fields_.scratch_length; }
+    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+        return run_split_radix_dct3<T, Kind>(fields_, input, output, scratch);
+    }
+
+private:
+    SplitRadixFields<T> fields_;
+};
+
+template <class T> using Dct3SplitRadix = Type3SplitRadix<T, TransformType::Dct3>;
+template <class T> using Dst3SplitRadix = Type3SplitRadix<T, TransformType::Dst3>;
+
+extern template class Type3SplitRadix<float, TransformType::Dct3>;
+extern template class Type3SplitRadix<double, TransformType::Dct3>;
+extern template class Type3SplitRadix<float, TransformType::Dst3>;
+extern template class Type3SplitRadix<double, TransformType::Dst3>;
+
+}  // namespace velta
