@@ -13,7 +13,7 @@ LENGTHS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 15, 16, 17, 25, 27, 30, 32, 49, 64
 
 # Lengths enough to show each kind reaches Python in every scaling and
 # precision, through each kind of plan; the C++ tests sweep every length.
-CASES = [(kind, length) for kind in ("type2", "dst2") for length in LENGTHS] + [
+CASES = [(kind, length) for kind in ("type2", "dst2", "dct3", "dst3") for length in LENGTHS] + [
     (kind, length)
     for kind in ("dct1", "dst1", "dct5", "dst5", "dct6", "dst6", "dct7", "dst7", "dct8", "dst8")
     for length in (1, 2, 3, 4, 5, 8, 9, 16, 17, 31, 100, 255)
@@ -102,6 +102,10 @@ def test_converts_any_array(data, dtype):
     result = velta.dct(data, dtype="f32" if dtype is np.float32 else "f64")
     assert result.dtype == dtype
     assert_close(result, reference("type2", np.asarray(data, dtype=dtype)), dtype)
+
+
+def test_dct3_of_two_points_exactly():
+    assert velta.dct(np.array([0.0, 1.0]), kind="DCT3").tolist() == [0.7071067811865476, -0.7071067811865476]
 
 
 def test_length_one_is_the_sample_itself():

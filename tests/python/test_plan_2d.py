@@ -34,6 +34,8 @@ def matrix(kind, n, scaling):
         (7, 3, "dst6", "dct6", "none"),
         (2, 10, "dst1", "dct7", "ortho"),
         (4, 3, "dst5", "dst8", "ortho"),
+        (6, 10, "dct3", "dst3", "ortho"),
+        (17, 4, "dst3", "dct3", "scale"),
     ],
 )
 @pytest.mark.parametrize("dtype", ["f64", "f32"])
