@@ -1,21 +1,23 @@
 """Per-call time of velta from Python beside scipy.fft and pyFFTW.
 
-For each transform (DCT-II, DST-II), precision and length N = 8 ... 65536,
+For each transform (DCT-II, DST-II, DCT-III, DST-III), precision and length
+N = 8 ... 65536,
 prints microseconds per call of
 
     into   DctPlan.execute_into(x, out)   (preallocated output)
     exec   DctPlan.execute(y)             (in place)
     dct    velta.dct(x)                   (plans anew, converts, copies)
-    scipy  scipy.fft.dct / scipy.fft.dst  (type 2, unnormalised)
+    scipy  scipy.fft.dct / scipy.fft.dst  (the same type, unnormalised)
     fftw   pyFFTW's planned FFTW object, called with no arguments
-           (REDFT10 / RODFT10, FFTW_MEASURE)
+           (REDFT10 / RODFT10 / REDFT01 / RODFT01, FFTW_MEASURE)
 
 and the ratios scipy/into and fftw/into (above 1: velta is faster). All
 transforms are unnormalised; scipy's and FFTW's differ from velta's by a
 factor 2, which costs nothing. scipy and pyFFTW are skipped when missing
 (`pip install scipy pyfftw`).
 
-Usage: python3 bench/bench_python.py [N ...]
+Usage: python3 bench/bench_python.py [--kind KIND ...] [N ...]
+(--kind, repeatable, keeps the named kinds only: type2, dst2, dct3, dst3)
 """
 
 import sys
@@ -36,7 +38,13 @@ except ImportError:
     pyfftw = None
 
 LENGTHS = [8 << i for i in range(14)]  # 8 ... 65536
-KINDS = {"type2": ("dct", "FFTW_REDFT10"), "dst2": ("dst", "FFTW_RODFT10")}
+# velta kind: (scipy.fft function, its type, FFTW's kind)
+KINDS = {
+    "type2": ("dct", 2, "FFTW_REDFT10"),
+    "dst2": ("dst", 2, "FFTW_RODFT10"),
+    "dct3": ("dct", 3, "FFTW_REDFT01"),
+    "dst3": ("dst", 3, "FFTW_RODFT01"),
+}
 DTYPES = {"f64": np.float64, "f32": np.float32}
 
 
@@ -61,19 +69,23 @@ def measure(kind, dtype, n, rng):
         "dct": microseconds("dct(x, kind, dtype)", dct=velta.dct, x=x, kind=kind, dtype=dtype),
     }
     if scipy_fft is not None:
-        transform = getattr(scipy_fft, KINDS[kind][0])
-        row["scipy"] = microseconds("transform(x, type=2)", transform=transform, x=x)
+        function, kind_type, _ = KINDS[kind]
+        transform = getattr(scipy_fft, function)
+        row["scipy"] = microseconds("transform(x, type=kind_type)", transform=transform, x=x, kind_type=kind_type)
     if pyfftw is not None:
         source = pyfftw.empty_aligned(n, dtype=numpy_type)
         target = pyfftw.empty_aligned(n, dtype=numpy_type)
-        fftw = pyfftw.FFTW(source, target, direction=KINDS[kind][1], flags=("FFTW_MEASURE",))
+        fftw = pyfftw.FFTW(source, target, direction=KINDS[kind][2], flags=("FFTW_MEASURE",))
         source[:] = x
         row["fftw"] = microseconds("fftw()", fftw=fftw)
     return row
 
 
 def main():
-    lengths = [int(arg) for arg in sys.argv[1:]] or LENGTHS
+    arguments = sys.argv[1:]
+    kinds = [arguments[i + 1] for i, arg in enumerate(arguments) if arg == "--kind"] or list(KINDS)
+    numbers = [arg for i, arg in enumerate(arguments) if arg != "--kind" and (i == 0 or arguments[i - 1] != "--kind")]
+    lengths = [int(arg) for arg in numbers] or LENGTHS
     rng = np.random.default_rng(7)
     columns = ["into", "exec", "dct", "scipy", "fftw"]
     print(f"velta from Python, microseconds per call (numpy {np.__version__}, Python {sys.version.split()[0]})")
@@ -84,7 +96,7 @@ def main():
     header = f"{'kind':5} {'dtype':5} {'N':>6} " + " ".join(f"{c:>9}" for c in columns)
     header += f" {'scipy/into':>10} {'fftw/into':>9}"
     print(header)
-    for kind in KINDS:
+    for kind in kinds:
         for dtype in DTYPES:
             for n in lengths:
                 row = measure(kind, dtype, n, rng)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "executor.hpp"
+#include "planners.hpp"
 
 namespace bench {
 
@@ -109,6 +110,29 @@ inline void print_table_row(std::size_t n, Timing twice, Timing single) {
     std::printf("| %zu | %.1f | %.1f | %.2f | %.1f | %.1f | %.2f |\n", n, twice.velta, twice.fftw,
                 twice.velta / twice.fftw, single.velta, single.fftw, single.velta / single.fftw);
     std::fflush(stdout);
+}
+
+// One table: ns per transform of plan_transform(kind, N) (unscaled) beside
+// FFTW's `fftw_kind` of the same length, one block per call, both precisions.
+inline void print_planned_table(const char* title, velta::TransformType kind, fftw_r2r_kind fftw_kind,
+                                std::span<const std::size_t> lengths) {
+    std::printf("\n%s\n\n", title);
+    print_table_header();
+    auto time_length = [&]<class T>(std::size_t n, Timing& timing) {
+        auto plan = velta::plan_transform<T>(kind, n, velta::Scaling::None);
+        if (!plan) {
+            std::printf("| %zu | plan failed: %s | | | | | |\n", n, plan.error().message().c_str());
+            return false;
+        }
+        timing = time_beside_fftw<T>(**plan, 1, fftw_kind);
+        return true;
+    };
+    for (std::size_t n : lengths) {
+        Timing twice{};
+        Timing single{};
+        if (time_length.template operator()<double>(n, twice) && time_length.template operator()<float>(n, single))
+            print_table_row(n, twice, single);
+    }
 }
 
 }  // namespace bench
