@@ -46,6 +46,14 @@ const std::vector<KindLengths>& swept_kinds() {
         // FFT (1, 1000, 2*65537, 2^20-1); kernels 7, 16; radix 3 (18); split radix
         // over DCT-II halves and quarters (1024, 2^20).
         {TransformType::Dst2, "DST-II", {1, 7, 16, 18, 1000, 1024, 131074, 1048575, 1048576}},
+        // length one 1; kernels 2, 16, 64; split radix (128, 1024, 2^20); radix 9 (27, 3^12),
+        // 7 (56, 7^7), 5 (1000, 5^8), 3 (33, 3*7^6), radix 5 over 3 over 17 (255); FFT (17, 2*65537,
+        // 17*19*23*29).
+        {TransformType::Dct3, "DCT-III", {1,      2,      16,  64,     128,    1024,   1048576, 27,    531441, 56,
+                                          823543, 1000,   390625, 33,  352947, 255,    17,      131074, 215441}},
+        // kernels 2, 5, 16; split radix over DCT-III halves and quarters (32, 1024, 2^20); FFT (1, 7,
+        // 1000, 2*65537, 2^20-1).
+        {TransformType::Dst3, "DST-III", {2, 5, 16, 32, 1024, 1048576, 1, 7, 1000, 131074, 1048575}},
     };
     return kinds;
 }
