@@ -1,5 +1,5 @@
-// Construction of the MDCT and IMDCT executors: N coefficients from 2N
-// samples and back. They take no scaling.
+// Construction of the MDCT executor: N coefficients from 2N samples. It takes
+// no scaling.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,5 @@ namespace velta {
 
 template <class T>
 Result<ExecutorHandle<T>> make_mdct(std::size_t n);
-
-template <class T>
-Result<ExecutorHandle<T>> make_imdct(std::size_t n);
 
 }  // namespace velta

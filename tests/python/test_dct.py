@@ -222,7 +222,9 @@ def test_mdct_of_odd_length():
         ("mdct", 6, "Transform function must have even length, but received 3"),
         ("mdct", 4, "Size 2 is assumed to be multiplier of 4 to execute many DFT, but it wasn't"),
         ("imdct", 0, "Zero sized DCT is not allowed"),
+        ("imdct", 1, "Transform function must have even length, but received 1"),
         ("imdct", 3, "Transform function must have even length, but received 3"),
+        ("imdct", 2, "Size 2 is assumed to be multiplier of 4 to execute many DFT, but it wasn't"),
     ],
 )
 def test_mdct_planning_errors(kind, length, message):

@@ -1,6 +1,7 @@
 #include "executors.hpp"
 
 #include "mdct/factories.hpp"
+#include "mdct/imdct_fft.hpp"
 #include "planners.hpp"
 
 namespace velta::python {
@@ -9,7 +10,7 @@ namespace {
 template <class T>
 Result<ExecutorHandle<T>> plan_kind(CanonicalKind kind, std::size_t n, Scaling scaling) {
     switch (kind.family) {
-        case CanonicalKind::Family::Imdct: return make_imdct<T>(n);
+        case CanonicalKind::Family::Imdct: return Imdct<T>::create(n);
         case CanonicalKind::Family::Mdct: return make_mdct<T>(n);
         case CanonicalKind::Family::Transform: break;
     }
