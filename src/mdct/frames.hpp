@@ -61,12 +61,17 @@ public:
                                              std::span<T> scratch) const final {
         const std::size_t in_frame = input_frame();
         const std::size_t out_frame = output_frame();
-        if (input.size() % in_frame != 0) return fail(DctError::invalid_size_multiplier(input.size(), in_frame));
-        if (output.size() % out_frame != 0) return fail(DctError::invalid_size_multiplier(output.size(), out_frame));
         const std::size_t frames = input.size() / in_frame;
-        // frames * out_frame is the input length halved or doubled: it cannot wrap.
-        if (output.size() / out_frame != frames)
+        if (frames * in_frame != input.size())
+            return fail(DctError::invalid_size_multiplier(input.size(), in_frame));
+        // frames * out_frame is the input length halved or doubled: it cannot
+        // wrap. An output of that length is a multiple with the same count;
+        // only any other length needs the division.
+        if (output.size() != frames * out_frame) {
+            if (output.size() % out_frame != 0)
+                return fail(DctError::invalid_size_multiplier(output.size(), out_frame));
             return fail(DctError::invalid_size_multiplier(output.size(), frames * out_frame));
+        }
         if (scratch.size() < sizes_.scratch)
             return fail(DctError::invalid_scratch_size(sizes_.scratch, scratch.size()));
         for (std::size_t f = 0; f < frames; ++f) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "lanes.hpp"
+
 namespace velta {
 
 template <class T>
@@ -28,9 +30,21 @@ Status Mdct<T>::transform_frame(std::span<const T> samples, std::span<T> coeffic
     const std::size_t h = n / 2;
     const T* x = samples.data();
     T* u = scratch.data();
-    // With the frame's quarters a, b, c, d and r for reversal, u = (-c_r - d, a - b_r).
-    for (std::size_t k = 0; k < h; ++k) u[k] = -(x[3 * h - 1 - k] + x[3 * h + k]);
-    for (std::size_t k = 0; k < h; ++k) u[h + k] = x[k] - x[n - 1 - k];
+    // With the frame's quarters a, b, c, d and r for reversal, u = (-c_r - d, a - b_r):
+    //     u[k] = -(x[3N/2 - 1 - k] + x[3N/2 + k]),  u[N/2 + k] = x[k] - x[N - 1 - k],  k < N/2.
+    // Several k side by side, then the rest one by one; lane l of a backward
+    // read holds the sample of k + l.
+    auto fold = [&]<std::size_t Width>(std::size_t k) __attribute__((always_inline)) {
+        using Pack = lanes::Pack<T, Width>;
+        const auto c_reversed = Pack::reverse(Pack::load(x + 3 * h - k - Width));
+        Pack::store(u + k, -(c_reversed + Pack::load(x + 3 * h + k)));
+        const auto b_reversed = Pack::reverse(Pack::load(x + n - k - Width));
+        Pack::store(u + h + k, Pack::load(x + k) - b_reversed);
+    };
+    constexpr std::size_t width = lanes::count<T>;
+    std::size_t k = 0;
+    for (; k + width <= h; k += width) fold.template operator()<width>(k);
+    for (; k < h; ++k) fold.template operator()<1>(k);
     return dct4_->execute_out_of_place_with_scratch(scratch.first(n), coefficients,
                                                     scratch.subspan(n, dct4_scratch_));
 }
