@@ -1,0 +1,57 @@
+#include "type1/split_radix.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "assert_equal.hpp"
+
+namespace velta {
+
+template <class T>
+Result<ExecutorHandle<T>> Dct1SplitRadix<T>::create(std::size_t n, ExecutorHandle<T> dct1, ExecutorHandle<T> dct3) {
+    const std::size_t m = n / 2;
+    assert_equal(dct1->length(), m + 1,
+                 ("Invalid DCT was received, half size + 1 DCT-I is not match to " + std::to_string(m)).c_str());
+    assert_equal(dct3->length(), m,
+                 ("Invalid DCT was received, half size DCT-III is not match to " + std::to_string(m)).c_str());
+    return make_executor<Dct1SplitRadix>(n, std::move(dct1), std::move(dct3));
+}
+
+template <class T>
+Dct1SplitRadix<T>::Dct1SplitRadix(std::size_t n, ExecutorHandle<T> dct1, ExecutorHandle<T> dct3)
+    : dct1_(std::move(dct1)),
+      dct3_(std::move(dct3)),
+      n_(n),
+      dct1_scratch_(dct1_->scratch_length()),
+      dct3_scratch_(dct3_->scratch_length()) {
+    scratch_length_ = n + std::max(dct1_scratch_, dct3_scratch_);
+}
+
+template <class T>
+Status Dct1SplitRadix<T>::transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+    const std::size_t n = n_;
+    const std::size_t m = n / 2;
+    const std::span<T> u = scratch.first(m + 1);
+    const std::span<T> v = scratch.subspan(m + 1, m);
+    const T* x = input.data();
+    for (std::size_t j = 0; j < m; ++j) {
+        u[j] = x[j] + x[n - 1 - j];
+        v[j] = x[j] - x[n - 1 - j];
+    }
+    u[m] = T(2) * x[m];
+    // The inner runs share the region behind u and v, each given exactly its own scratch.
+    if (auto status = dct1_->execute_with_scratch(u, scratch.subspan(n, dct1_scratch_)); !status) return status;
+    if (auto status = dct3_->execute_with_scratch(v, scratch.subspan(n, dct3_scratch_)); !status) return status;
+    T* out = output.data();
+    for (std::size_t j = 0; j < m; ++j) {
+        out[2 * j] = u[j];
+        out[2 * j + 1] = T(2) * v[j];
+    }
+    out[2 * m] = u[m];
+    return {};
+}
+
+template class Dct1SplitRadix<float>;
+template class Dct1SplitRadix<double>;
+
+}  // namespace velta

@@ -1,0 +1,41 @@
+// DCT-I of odd length N = 2m + 1 from a DCT-I of m + 1 and a DCT-III of m: the
+// folded sums u_n = x_n + x_(N-1-n) (and u_m = 2 x_m) give the even outputs
+// through the DCT-I, the folded differences v_n = x_n - x_(N-1-n) twice the
+// odd ones through the DCT-III.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "batch.hpp"
+#include "executor.hpp"
+
+namespace velta {
+
+template <class T>
+class Dct1SplitRadix final : public BatchExecutor<Dct1SplitRadix<T>, T> {
+public:
+    // Takes over both handles. An inner executor of another length than m + 1
+    // (the DCT-I) or m (the DCT-III) is a broken precondition: an assertion failure.
+    static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> dct1, ExecutorHandle<T> dct3);
+
+    Dct1SplitRadix(std::size_t n, ExecutorHandle<T> dct1, ExecutorHandle<T> dct3);
+
+    std::size_t length() const override { return n_; }
+    // u (m + 1 samples) and v (m), then the larger of the inner scratches.
+    std::size_t scratch_length() const override { return scratch_length_; }
+    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
+
+private:
+    ExecutorHandle<T> dct1_;
+    ExecutorHandle<T> dct3_;
+    std::size_t n_;
+    std::size_t dct1_scratch_;
+    std::size_t dct3_scratch_;
+    std::size_t scratch_length_;
+};
+
+extern template class Dct1SplitRadix<float>;
+extern template class Dct1SplitRadix<double>;
+
+}  // namespace velta

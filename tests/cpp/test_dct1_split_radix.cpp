@@ -1,0 +1,150 @@
+// The DCT-I split radix over direct-sum inner executors (and over planned
+// inner DCT-Is), against the long double reference.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "planners.hpp"
+#include "reference.hpp"
+#include "test_type2_support.hpp"
+#include "type1/split_radix.hpp"
+
+namespace velta {
+namespace {
+
+using testing::direct_sum;
+using testing::sample_input;
+using testing::tolerance;
+
+template <class T>
+Result<ExecutorHandle<T>> over_direct_sums(std::size_t n, std::size_t dct1_scratch = 0, std::size_t dct3_scratch = 0) {
+    const std::size_t m = n / 2;
+    return Dct1SplitRadix<T>::create(n, direct_sum<T>(TransformType::Dct1, m + 1, dct1_scratch),
+                                     direct_sum<T>(TransformType::Dct3, m, dct3_scratch));
+}
+
+template <class T>
+class Dct1SplitRadixTest : public ::testing::Test {};
+using Precisions = ::testing::Types<float, double>;
+TYPED_TEST_SUITE(Dct1SplitRadixTest, Precisions);
+
+// Over direct sums, and over the planned DCT-I of m + 1 (a kernel, the FFT
+// form or again a split radix) with a direct DCT-III; three blocks in place,
+// out of place and one at a time, the source never written and the scratch
+// beyond scratch_length never touched.
+TYPED_TEST(Dct1SplitRadixTest, MatchesTheReference) {
+    using T = TypeParam;
+    for (bool planned_inner : {false, true}) {
+        for (std::size_t n : {3, 5, 7, 11, 13, 15, 19, 21, 33, 65, 129}) {
+            SCOPED_TRACE((planned_inner ? "planned DCT-I, N=" : "direct sums, N=") + std::to_string(n));
+            const std::size_t m = n / 2;
+            auto created = planned_inner ? Dct1SplitRadix<T>::create(n, *plan_dct1<T>(m + 1),
+                                                                     direct_sum<T>(TransformType::Dct3, m, 3))
+                                         : over_direct_sums<T>(n, 2, 5);
+            ASSERT_TRUE(created);
+            const auto& executor = **created;
+            ASSERT_EQ(executor.length(), n);
+            const auto input = sample_input<T>(3 * n, static_cast<std::uint32_t>(n));
+            std::vector<T> scratch(executor.scratch_length() + 4, T(0.25));
+            const std::vector<T> source = input;
+            std::vector<T> out_of_place(3 * n);
+            ASSERT_TRUE(executor.execute_out_of_place_with_scratch(source, out_of_place, scratch));
+            EXPECT_EQ(source, input);
+            EXPECT_TRUE(std::all_of(scratch.end() - 4, scratch.end(), [](T s) { return s == T(0.25); }));
+            std::vector<T> in_place = input;
+            ASSERT_TRUE(executor.execute(in_place));
+            EXPECT_EQ(in_place, out_of_place);
+            for (std::size_t b = 0; b < 3; ++b) {
+                const std::span<const T> block(input.data() + b * n, n);
+                std::vector<T> single(block.begin(), block.end());
+                ASSERT_TRUE(executor.execute_with_scratch(single, scratch));
+                EXPECT_TRUE(std::equal(single.begin(), single.end(), out_of_place.begin() + b * n));
+                EXPECT_LT(reference::relative_rms_error<T>(single, reference::unscaled(TransformType::Dct1, block)),
+                          tolerance<T>());
+            }
+        }
+    }
+}
+
+// Scratch: the N samples of u and v, then the larger inner scratch, of which
+// each inner executor is lent exactly its own.
+TYPED_TEST(Dct1SplitRadixTest, ScratchAndItsChecks) {
+    using T = TypeParam;
+    auto dct1 = direct_sum<T>(TransformType::Dct1, 6, 4);
+    auto dct3 = direct_sum<T>(TransformType::Dct3, 5, 9);
+    auto created = Dct1SplitRadix<T>::create(11, dct1, dct3);
+    ASSERT_TRUE(created);
+    const auto& executor = **created;
+    const std::size_t required = 11 + 9;
+    EXPECT_EQ(executor.scratch_length(), required);
+    std::vector<T> data = sample_input<T>(22);
+    std::vector<T> scratch(required + 10);
+    ASSERT_TRUE(executor.execute_with_scratch(data, scratch));
+    EXPECT_EQ(dct1->lent_scratch(), 4u);
+    EXPECT_EQ(dct3->lent_scratch(), 9u);
+
+    const auto input = sample_input<T>(22, 3);
+    data = input;
+    std::vector<T> short_scratch(required - 1);
+    std::vector<T> empty;
+    EXPECT_EQ(executor.execute_with_scratch(data, short_scratch).error(),
+              DctError::invalid_scratch_size(required, required - 1));
+    EXPECT_EQ(executor.execute_with_scratch(empty, short_scratch).error(),
+              DctError::invalid_scratch_size(required, required - 1));
+    EXPECT_TRUE(executor.execute_with_scratch(empty, scratch));
+    std::vector<T> twelve(12);
+    EXPECT_EQ(executor.execute_with_scratch(twelve, scratch).error(), DctError::invalid_size_multiplier(12, 11));
+    std::vector<T> output(22, T(5));
+    EXPECT_EQ(executor.execute_out_of_place(std::span<const T>(input).first(11), output).error(),
+              DctError::out_of_place_size_doesnt_match(11, 22));
+    EXPECT_EQ(data, input);
+    EXPECT_EQ(output, std::vector<T>(22, T(5)));
+}
+
+// An inner failure in the second block: returned unchanged, the first block
+// transformed, the second and third as they were.
+TYPED_TEST(Dct1SplitRadixTest, InnerFailureEndsTheCallAtItsBlock) {
+    using T = TypeParam;
+    for (bool failing_dct3 : {false, true}) {
+        SCOPED_TRACE(failing_dct3 ? "DCT-III fails" : "DCT-I fails");
+        auto dct1 = direct_sum<T>(TransformType::Dct1, 7);
+        auto dct3 = direct_sum<T>(TransformType::Dct3, 6);
+        const auto executor = *Dct1SplitRadix<T>::create(13, dct1, dct3);
+        const auto input = sample_input<T>(39, 4);
+        std::vector<T> first(input.begin(), input.begin() + 13);
+        ASSERT_TRUE(executor->execute(first));
+        auto& failing = failing_dct3 ? dct3 : dct1;
+        failing->fail_from_call(failing->calls() + 1);
+
+        std::vector<T> data = input;
+        EXPECT_EQ(executor->execute(data).error(), DctError::fft_error("injected inner failure"));
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), data.begin()));
+        EXPECT_TRUE(std::equal(input.begin() + 13, input.end(), data.begin() + 13));
+
+        failing->fail_from_call(failing->calls() + 1);
+        std::vector<T> output(39, T(8));
+        EXPECT_EQ(executor->execute_out_of_place(input, output).error(), DctError::fft_error("injected inner failure"));
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), output.begin()));
+        EXPECT_TRUE(std::all_of(output.begin() + 13, output.end(), [](T v) { return v == T(8); }));
+    }
+}
+
+TEST(Dct1SplitRadix, InnerLengthsAreAsserted) {
+    auto text_of = [](std::size_t dct1_length, std::size_t dct3_length) -> std::string {
+        try {
+            (void)Dct1SplitRadix<double>::create(11, direct_sum<double>(TransformType::Dct1, dct1_length),
+                                                 direct_sum<double>(TransformType::Dct3, dct3_length));
+        } catch (const AssertionFailure& failure) {
+            return failure.what();
+        }
+        return "no assertion";
+    };
+    EXPECT_EQ(text_of(5, 5), "Invalid DCT was received, half size + 1 DCT-I is not match to 5\n  left: 5\n right: 6");
+    EXPECT_EQ(text_of(6, 6), "Invalid DCT was received, half size DCT-III is not match to 5\n  left: 6\n right: 5");
+    EXPECT_EQ(text_of(6, 5), "no assertion");
+}
+
+}  // namespace
+}  // namespace velta
