@@ -81,7 +81,8 @@ public:
         if (!sum) return fail(DctError::size_overflow(n, factor));
         const std::size_t fft_length = halved ? 2 : *sum;
         // y and the half spectrum: about 2L samples.
-        const auto frame_scratch = checked_add(fft_length, 2 * (fft_length / 2 + 1));
+        const auto spectrum = checked_mul(fft_length / 2 + 1, 2);
+        const auto frame_scratch = spectrum ? checked_add(fft_length, *spectrum) : std::nullopt;
         if (!frame_scratch) return fail(DctError::size_overflow(n, 2 * factor));
 
         auto fft = planned_r2c_fft<T>(fft_length);

@@ -270,6 +270,7 @@ TYPED_TEST(RealFftReductions, RefusedLengthsAskForNoPlan) {
     // The FFT length fits, but y and the spectrum need about twice as much.
     EXPECT_EQ(all[0].create(max / 4 + 2).error(), DctError::size_overflow(max / 4 + 2, 4));
     EXPECT_EQ(all[8].create(max / 8).error(), DctError::size_overflow(max / 8, 16));
+    EXPECT_EQ(all[3].create(max / 2).error(), DctError::size_overflow(max / 2, 4));  // L = max, odd
     EXPECT_EQ(all[9].create(max / 16 + 2).error(), DctError::size_overflow(max / 16 + 2, 16));
 }
 
