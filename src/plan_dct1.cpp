@@ -1,6 +1,7 @@
 #include "kernels/dct1.hpp"
 #include "planners.hpp"
 #include "type1/fft.hpp"
+#include "type1/split_radix.hpp"
 
 namespace velta {
 
@@ -8,7 +9,14 @@ template <class T>
 Result<ExecutorHandle<T>> plan_dct1(std::size_t n) {
     if (n < 2) return fail(DctError::minimum_points(2, "DCT-I"));
     if (is_dct1_kernel_length(n)) return make_dct1_kernel<T>(n);
-    return Dct1ViaFft<T>::create(n);
+    if (n % 2 == 0) return Dct1ViaFft<T>::create(n);
+    // N = 2m + 1: the DCT-I of m + 1 first, then the DCT-III of m.
+    const std::size_t m = n / 2;
+    auto dct1 = plan_dct1<T>(m + 1);
+    if (!dct1) return dct1;
+    auto dct3 = plan_dct3<T>(m);
+    if (!dct3) return dct3;
+    return Dct1SplitRadix<T>::create(n, std::move(*dct1), std::move(*dct3));
 }
 
 template Result<ExecutorHandle<float>> plan_dct1<float>(std::size_t);

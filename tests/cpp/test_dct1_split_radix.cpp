@@ -16,7 +16,6 @@ namespace {
 
 using testing::direct_sum;
 using testing::sample_input;
-using testing::tolerance;
 
 template <class T>
 Result<ExecutorHandle<T>> over_direct_sums(std::size_t n, std::size_t dct1_scratch = 0, std::size_t dct3_scratch = 0) {
@@ -31,9 +30,7 @@ using Precisions = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(Dct1SplitRadixTest, Precisions);
 
 // Over direct sums, and over the planned DCT-I of m + 1 (a kernel, the FFT
-// form or again a split radix) with a direct DCT-III; three blocks in place,
-// out of place and one at a time, the source never written and the scratch
-// beyond scratch_length never touched.
+// form or again a split radix) with a direct DCT-III.
 TYPED_TEST(Dct1SplitRadixTest, MatchesTheReference) {
     using T = TypeParam;
     for (bool planned_inner : {false, true}) {
@@ -44,26 +41,8 @@ TYPED_TEST(Dct1SplitRadixTest, MatchesTheReference) {
                                                                      direct_sum<T>(TransformType::Dct3, m, 3))
                                          : over_direct_sums<T>(n, 2, 5);
             ASSERT_TRUE(created);
-            const auto& executor = **created;
-            ASSERT_EQ(executor.length(), n);
-            const auto input = sample_input<T>(3 * n, static_cast<std::uint32_t>(n));
-            std::vector<T> scratch(executor.scratch_length() + 4, T(0.25));
-            const std::vector<T> source = input;
-            std::vector<T> out_of_place(3 * n);
-            ASSERT_TRUE(executor.execute_out_of_place_with_scratch(source, out_of_place, scratch));
-            EXPECT_EQ(source, input);
-            EXPECT_TRUE(std::all_of(scratch.end() - 4, scratch.end(), [](T s) { return s == T(0.25); }));
-            std::vector<T> in_place = input;
-            ASSERT_TRUE(executor.execute(in_place));
-            EXPECT_EQ(in_place, out_of_place);
-            for (std::size_t b = 0; b < 3; ++b) {
-                const std::span<const T> block(input.data() + b * n, n);
-                std::vector<T> single(block.begin(), block.end());
-                ASSERT_TRUE(executor.execute_with_scratch(single, scratch));
-                EXPECT_TRUE(std::equal(single.begin(), single.end(), out_of_place.begin() + b * n));
-                EXPECT_LT(reference::relative_rms_error<T>(single, reference::unscaled(TransformType::Dct1, block)),
-                          tolerance<T>());
-            }
+            ASSERT_EQ((*created)->length(), n);
+            testing::check_every_way_against_reference(**created, TransformType::Dct1);
         }
     }
 }

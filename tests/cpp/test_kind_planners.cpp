@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <numbers>
@@ -17,11 +16,13 @@
 #include "kernels/dct1.hpp"
 #include "kernels/dct7.hpp"
 #include "kernels/dst7.hpp"
+#include "planned_sweep.hpp"
 #include "planners.hpp"
 #include "reference.hpp"
 #include "test_type2_support.hpp"
 #include "type1/dst.hpp"
 #include "type1/fft.hpp"
+#include "type1/split_radix.hpp"
 #include "type5/dct_fft.hpp"
 #include "type5/dst_fft.hpp"
 #include "type6/dct_fft.hpp"
@@ -51,75 +52,14 @@ std::string kind_name(TransformType kind) {
 
 std::size_t minimum(TransformType kind) { return kind == TransformType::Dct1 ? 2 : 1; }
 
-bool slow_tests() {
-    const char* value = std::getenv("VELTA_SLOW_TESTS");
-    return value == nullptr || std::string(value) != "0";
-}
-
 // Every length up to 300 (a sample of them in the sanitizer run), and four long ones.
 std::vector<std::size_t> sweep_lengths() {
     std::vector<std::size_t> lengths;
-    const std::size_t step = slow_tests() ? 1 : 7;
+    const std::size_t step = testing::slow_tests_enabled() ? 1 : 7;
     for (std::size_t n = 1; n <= 300; n += step) lengths.push_back(n);
-    if (!slow_tests()) lengths.insert(lengths.end(), {2, 9, 17, 16, 33});
+    if (step != 1) lengths.insert(lengths.end(), {2, 9, 17, 16, 33});
     lengths.insert(lengths.end(), {1000, 4095, 4096, 10007});
     return lengths;
-}
-
-// The outputs compared at length n: all of them up to 300, the first and last
-// 40 and an even spread of the others above.
-std::vector<std::size_t> compared_outputs(std::size_t n) {
-    std::vector<std::size_t> outputs;
-    if (n <= 300) {
-        for (std::size_t k = 0; k < n; ++k) outputs.push_back(k);
-        return outputs;
-    }
-    for (std::size_t k = 0; k < 40; ++k) outputs.push_back(k);
-    for (std::size_t k = 40; k < n - 40; k += (n - 80) / 160) outputs.push_back(k);
-    for (std::size_t k = n - 40; k < n; ++k) outputs.push_back(k);
-    return outputs;
-}
-
-// The chosen outputs of `kind` from the definition: unscaled, times sqrt(2/N),
-// or in the textbook orthonormal form.
-std::vector<Real> expected_outputs(TransformType kind, std::span<const float> x, std::span<const std::size_t> outputs,
-                                   Scaling scaling) {
-    const std::size_t n = x.size();
-    const reference::KernelTable kernel(kind, n);
-    const reference::OrthoForm form = reference::ortho_form(kind, n);
-    const Real r = 1 / std::numbers::sqrt2_v<Real>;
-    auto ortho_weight = [&](std::size_t i, bool first, bool last) { return (first && i == 0) || (last && i == n - 1) ? r : 1; };
-    std::vector<Real> sums;
-    for (std::size_t k : outputs) {
-        Real sum = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const Real weight = scaling == Scaling::Ortho ? ortho_weight(i, form.first_in, form.last_in)
-                                                          : reference::unscaled_input_weight(kind, i, n);
-            sum += weight * static_cast<Real>(x[i]) * kernel(i, k);
-        }
-        if (scaling == Scaling::Scale) sum *= std::sqrt(Real(2) / static_cast<Real>(n));
-        if (scaling == Scaling::Ortho) sum *= form.factor * ortho_weight(k, form.first_out, form.last_out);
-        sums.push_back(sum);
-    }
-    return sums;
-}
-
-template <class T>
-double planned_error(TransformType kind, Scaling scaling, std::span<const float> input,
-                     std::span<const std::size_t> outputs, const std::vector<Real>& expected) {
-    auto plan = plan_transform<T>(kind, input.size(), scaling);
-    if (!plan) {
-        ADD_FAILURE() << plan.error().message();
-        return 1;
-    }
-    std::vector<T> data(input.begin(), input.end());
-    if (!(*plan)->execute(data)) {
-        ADD_FAILURE() << "run failed";
-        return 1;
-    }
-    std::vector<T> picked;
-    for (std::size_t k : outputs) picked.push_back(data[k]);
-    return reference::relative_rms_error<T>(picked, expected);
 }
 
 // The accuracy every kind keeps: 8 eps log2 N relative RMS error.
@@ -130,30 +70,31 @@ double bound(std::size_t n) {
 
 // Inputs exactly representable in single precision, so one reference serves both precisions.
 TEST(PlannedKinds, EveryLengthAgainstTheReference) {
-    std::map<std::string, std::pair<double, std::size_t>> worst;  // error / bound, at N
+    std::map<std::string, testing::Worst> worst;  // error / bound
     for (TransformType kind : kKinds) {
         for (std::size_t n : sweep_lengths()) {
             if (n < minimum(kind)) continue;
             const auto input = testing::sample_input<float>(n, static_cast<std::uint32_t>(n));
-            const auto outputs = compared_outputs(n);
+            const auto outputs = testing::compared_outputs(n);
+            const auto sums = testing::reference_sums(kind, input, outputs);
             for (Scaling scaling : {Scaling::None, Scaling::Scale, Scaling::Ortho}) {
                 SCOPED_TRACE(kind_name(kind) + " N=" + std::to_string(n) + " scaling " +
                              std::to_string(static_cast<int>(scaling)));
-                const auto expected = expected_outputs(kind, input, outputs, scaling);
-                const double error_double = planned_error<double>(kind, scaling, input, outputs, expected);
-                const double error_float = planned_error<float>(kind, scaling, input, outputs, expected);
+                const auto& expected = sums.by_scaling[static_cast<int>(scaling)];
+                const double error_double = testing::planned_error<double>(kind, scaling, input, outputs, expected);
+                const double error_float = testing::planned_error<float>(kind, scaling, input, outputs, expected);
                 EXPECT_LT(error_double, bound<double>(n));
                 EXPECT_LT(error_float, bound<float>(n));
                 for (auto [precision, ratio] : {std::pair{" double", error_double / bound<double>(n)},
                                                 std::pair{" single", error_float / bound<float>(n)}}) {
-                    auto& w = worst[kind_name(kind) + precision];
-                    if (ratio > w.first) w = {ratio, n};
+                    testing::Worst& w = worst[kind_name(kind) + precision];
+                    if (ratio > w.error) w = {ratio, n};
                 }
             }
         }
     }
     for (const auto& [name, w] : worst)
-        std::cout << "worst " << name << ": " << w.first << " of 8 eps log2 N, at N=" << w.second << "\n";
+        std::cout << "worst " << name << ": " << w.error << " of 8 eps log2 N, at N=" << w.n << "\n";
 }
 
 template <class Executor, class T>
@@ -182,6 +123,8 @@ TYPED_TEST(KindPlanners, DecisionOrder) {
     using T = TypeParam;
     expect_kernels<T, dct1::Map, 2, 3, 4, 5, 6, 7, 8, 9, 17>(plan_dct1<T>);
     for (std::size_t n : {10, 12, 14, 16, 18, 100, 4096}) EXPECT_TRUE((is<Dct1ViaFft<T>, T>(*plan_dct1<T>(n)))) << n;
+    for (std::size_t n : {11, 13, 15, 19, 21, 33, 65, 129, 255, 4097})
+        EXPECT_TRUE((is<Dct1SplitRadix<T>, T>(*plan_dct1<T>(n)))) << n;
     expect_kernels<T, dct7::Map, 2, 3, 4, 8>(plan_dct7<T>);
     for (std::size_t n : {1, 5, 6, 7, 9, 16, 1000}) EXPECT_TRUE((is<Dct7ViaFft<T>, T>(*plan_dct7<T>(n)))) << n;
     expect_kernels<T, dst7::Map, 2, 3, 4, 5, 6, 7, 8, 16>(plan_dst7<T>);
@@ -226,10 +169,13 @@ TYPED_TEST(KindPlanners, FailingEngine) {
     testing::ScopedFftSource<T> refusing(&testing::refusing_engine<T>);
     const DctError refused = DctError::cant_create_underlying_fft("the engine refused");
     for (TransformType kind : kKinds) EXPECT_EQ(plan_transform<T>(kind, 10, Scaling::Ortho).error(), refused);
+    // Inside the split radix of 19: the FFT of 18 of its inner DCT-I of 10.
+    EXPECT_EQ(plan_dct1<T>(19).error(), refused);
     EXPECT_EQ(plan_dct7<T>(1).error(), refused);
     EXPECT_EQ(plan_dst7<T>(1).error(), refused);
     // The kernels need no plan.
     EXPECT_TRUE(plan_dct1<T>(17));
+    EXPECT_TRUE(plan_dct1<T>(33));  // the kernel 17 and the DCT-III kernel 16
     EXPECT_TRUE(plan_dct7<T>(8));
     EXPECT_TRUE(plan_dst7<T>(16));
 }

@@ -83,42 +83,20 @@ ExecutorHandle<T> create(const Row<T>& row, std::size_t n) {
 }
 
 template <class T>
-constexpr double tolerance() {
-    return std::is_same_v<T, float> ? 1e-6 : 2e-15;
-}
-
-template <class T>
 class RealFftReductions : public ::testing::Test {};
 using Precisions = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(RealFftReductions, Precisions);
 
-// Three blocks in place, out of place and one at a time, every block against
-// the sums of its own inputs; the FFT overwrites its input and scratch on
-// every run, so a block that leaned on what the previous one left would show.
-TYPED_TEST(RealFftReductions, BlocksMatchTheReferenceInPlaceAndOutOfPlace) {
+// Three blocks every way, each against the sums of its own inputs; the FFT
+// overwrites its input and scratch on every run, so a block that leaned on
+// what the previous one left would show.
+TYPED_TEST(RealFftReductions, BlocksMatchTheReferenceEveryWay) {
     using T = TypeParam;
     for (const auto& row : rows<T>()) {
         for (std::size_t n : {1, 2, 3, 4, 5, 7, 8, 10, 16, 17, 31, 64, 100, 101, 255}) {
             if (n < minimum(row)) continue;
             SCOPED_TRACE(std::string(row.name) + " N=" + std::to_string(n));
-            const auto executor = create(row, n);
-            const auto input = sample_input<T>(3 * n, static_cast<std::uint32_t>(n));
-            const std::vector<T> source = input;
-            std::vector<T> out_of_place(3 * n);
-            ASSERT_TRUE(executor->execute_out_of_place(source, out_of_place));
-            EXPECT_EQ(source, input);
-            std::vector<T> in_place = input;
-            std::vector<T> scratch(executor->scratch_length());
-            ASSERT_TRUE(executor->execute_with_scratch(in_place, scratch));
-            EXPECT_EQ(in_place, out_of_place);
-            for (std::size_t b = 0; b < 3; ++b) {
-                const std::span<const T> block(input.data() + b * n, n);
-                std::vector<T> single(block.begin(), block.end());
-                ASSERT_TRUE(executor->execute(single));
-                EXPECT_TRUE(std::equal(single.begin(), single.end(), out_of_place.begin() + b * n));
-                EXPECT_LT(reference::relative_rms_error<T>(single, reference::unscaled(row.kind, block)),
-                          tolerance<T>());
-            }
+            testing::check_every_way_against_reference(*create(row, n), row.kind);
         }
     }
 }
