@@ -54,6 +54,22 @@ const std::vector<KindLengths>& swept_kinds() {
         // kernels 2, 5, 16; split radix over DCT-III halves and quarters (32, 1024, 2^20); FFT (1, 7,
         // 1000, 2*65537, 2^20-1).
         {TransformType::Dst3, "DST-III", {2, 5, 16, 32, 1024, 1048576, 1, 7, 1000, 131074, 1048575}},
+        // kernels 2, 9, 17; FFT for even lengths (10, 1000, 2^20); split radix for the other odd
+        // ones (11, 33 over the kernel 17, 255, 4097 and 2^20+1 down a chain of split radixes, 2^20-1).
+        {TransformType::Dct1, "DCT-I", {2, 9, 17, 10, 1000, 1048576, 11, 33, 255, 4097, 1048577, 1048575}},
+        // One FFT-based executor for every length of the DST-I and the types V, VI and VIII;
+        // the halving kinds also at N = 1, which is exact.
+        {TransformType::Dst1, "DST-I", {1, 2, 17, 1000, 131071, 1048576}},
+        {TransformType::Dct5, "DCT-V", {1, 2, 17, 1000, 1048576}},
+        {TransformType::Dst5, "DST-V", {2, 17, 1000, 1048576}},
+        {TransformType::Dct6, "DCT-VI", {1, 2, 17, 1000, 1048576}},
+        {TransformType::Dst6, "DST-VI", {2, 17, 1000, 1048576}},
+        // kernels 2, 3, 4, 8; FFT (1, 5, 1000, 2^20).
+        {TransformType::Dct7, "DCT-VII", {2, 3, 4, 8, 1, 5, 1000, 1048576}},
+        // kernels 2, 5, 8, 16; FFT (9, 17, 1000, 2^20).
+        {TransformType::Dst7, "DST-VII", {2, 5, 8, 16, 9, 17, 1000, 1048576}},
+        {TransformType::Dct8, "DCT-VIII", {2, 17, 1000, 1048576}},
+        {TransformType::Dst8, "DST-VIII", {1, 2, 17, 1000, 1048576}},
     };
     return kinds;
 }
