@@ -75,6 +75,19 @@ constexpr T sin_constant(std::size_t a) {
     }
 }
 
+// +-C_a, +-S_a (or +-1, 0) of a cosine or sine coefficient, as T.
+template <class T, std::size_t N>
+constexpr T signed_constant(Coefficient c, bool cosine) {
+    switch (c.factor) {
+        case Factor::Zero: return T(0);
+        case Factor::PlusOne: return T(1);
+        case Factor::MinusOne: return T(-1);
+        case Factor::PlusTable: return cosine ? cos_constant<T, N>(c.a) : sin_constant<T, N>(c.a);
+        case Factor::MinusTable: return cosine ? -cos_constant<T, N>(c.a) : -sin_constant<T, N>(c.a);
+    }
+    return T(0);
+}
+
 template <std::size_t N, bool Cosine, std::size_t K, std::size_t J>
 constexpr Coefficient coefficient() {
     return Cosine ? cosine_coefficient(N, J, K) : sine_coefficient(N, J, K);

@@ -36,30 +36,14 @@ constexpr std::size_t row_argument(std::size_t t, std::size_t e, bool second) {
     return e * (second ? P - t : t);
 }
 
-// +-C_a, +-S_a (or +-1, 0) of cos or sin(pi j k / P), as T.
-template <class T, std::size_t P>
-constexpr T signed_constant(odd_dct2::Coefficient c, bool cosine) {
-    using odd_dct2::Factor;
-    switch (c.factor) {
-        case Factor::Zero: return T(0);
-        case Factor::PlusOne: return T(1);
-        case Factor::MinusOne: return T(-1);
-        case Factor::PlusTable:
-            return cosine ? odd_dct2::cos_constant<T, P>(c.a) : odd_dct2::sin_constant<T, P>(c.a);
-        case Factor::MinusTable:
-            return cosine ? -odd_dct2::cos_constant<T, P>(c.a) : -odd_dct2::sin_constant<T, P>(c.a);
-    }
-    return T(0);
-}
-
 template <class T, std::size_t P>
 constexpr T cos_pi(std::size_t j, std::size_t k) {
-    return signed_constant<T, P>(odd_dct2::cosine_coefficient(P, j, k), true);
+    return odd_dct2::signed_constant<T, P>(odd_dct2::cosine_coefficient(P, j, k), true);
 }
 
 template <class T, std::size_t P>
 constexpr T sin_pi(std::size_t j, std::size_t k) {
-    return signed_constant<T, P>(odd_dct2::sine_coefficient(P, j, k), false);
+    return odd_dct2::signed_constant<T, P>(odd_dct2::sine_coefficient(P, j, k), false);
 }
 
 // The weights of the p-term sums, indexed [w or m][e] (e = 0 unused).

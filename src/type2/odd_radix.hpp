@@ -28,6 +28,7 @@
 #include "executor.hpp"
 #include "trigonometry.hpp"
 #include "lanes.hpp"
+#include "unroll.hpp"
 #include "util.hpp"
 
 namespace velta {
@@ -37,15 +38,6 @@ namespace velta {
 inline constexpr int odd_radix_unit = 1000;
 
 namespace odd_radix_detail {
-
-// f(integral_constant<I>) for I = 0..Count-1, unrolled: every index and every
-// factor below is a compile-time constant, so the arithmetic is straight-line.
-template <std::size_t Count, class F>
-[[gnu::always_inline]] inline constexpr void for_each_index(F&& f) {
-    [&]<std::size_t... I>(std::index_sequence<I...>) __attribute__((always_inline)) {
-        (f(std::integral_constant<std::size_t, I>{}), ...);
-    }(std::make_index_sequence<Count>{});
-}
 
 // The literal constant a factor names, with its sign, in the sample type.
 template <class T, class Radix, bool Sine, int Factor>

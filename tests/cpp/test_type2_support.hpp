@@ -90,6 +90,12 @@ std::shared_ptr<DirectSum<T>> direct_dst2(std::size_t n, std::size_t scratch = 0
     return direct_sum<T>(TransformType::Dst2, n, scratch);
 }
 
+// Whether the executor behind `handle` is an Executor (planner structure tests).
+template <class Executor, class T>
+bool is_a(const ExecutorHandle<T>& handle) {
+    return dynamic_cast<const Executor*>(handle.get()) != nullptr;
+}
+
 // Inputs in [-1, 1) from a fixed linear congruential sequence.
 template <class T>
 std::vector<T> sample_input(std::size_t n, std::uint32_t seed = 1) {
