@@ -20,6 +20,8 @@ Result<ExecutorHandle<T>> plan_unscaled(TransformType kind, std::size_t n) {
         case TransformType::Dct1: return plan_dct1<T>(n);
         case TransformType::Dct7: return plan_dct7<T>(n);
         case TransformType::Dst7: return plan_dst7<T>(n);
+        case TransformType::Dct4: return plan_dct4<T>(n);
+        case TransformType::Dst4: return plan_dst4<T>(n);
         // These kinds have one algorithm for every length.
         case TransformType::Dst1: return Dst1ViaFft<T>::create(n);
         case TransformType::Dct5: return Dct5ViaFft<T>::create(n);

@@ -30,6 +30,15 @@ Result<ExecutorHandle<T>> plan_dct3(std::size_t n);
 template <class T>
 Result<ExecutorHandle<T>> plan_dst3(std::size_t n);
 
+// The DCT-IV of length n. Only a failure to plan its own FFT becomes FftError;
+// errors of the inner planners pass out unchanged.
+template <class T>
+Result<ExecutorHandle<T>> plan_dct4(std::size_t n);
+
+// The DST-IV of length n around plan_dct4(n), whose errors pass out unchanged.
+template <class T>
+Result<ExecutorHandle<T>> plan_dst4(std::size_t n);
+
 // The one entry for a kind, a length and a scaling: the kind's planner, then
 // the scaling wrapper. Planning errors pass out unchanged.
 template <class T>

@@ -1,5 +1,6 @@
-// Constants of the folded direct DCT-II evaluation of odd length N:
-// C_a = cos(pi a / N) and S_a = sin(pi a / N) for a = 1 .. (N-1)/2, stored at index a-1.
+// Constants of the folded direct DCT-II evaluation of odd length N, and of the
+// odd DCT-IV schemes: C_a = cos(pi a / N) and S_a = sin(pi a / N) for
+// a = 1 .. (N-1)/2, stored at index a-1.
 //
 // Single precision: the correctly rounded values. Double precision: the
 // correctly rounded values except those marked, which sit the given number of
@@ -14,6 +15,16 @@ namespace velta {
 
 template <std::size_t N>
 struct OddDct2Constants;
+
+// The odd DCT-IV schemes of length or radix 3 read these; the 3-point DCT-II
+// kernel holds its own sin(pi/3) instead.
+template <>
+struct OddDct2Constants<3> {
+    static constexpr double cos64[] = {0.5};
+    static constexpr double sin64[] = {0.8660254037844386};
+    static constexpr float cos32[] = {0.5f};
+    static constexpr float sin32[] = {0.8660254f};
+};
 
 template <>
 struct OddDct2Constants<5> {

@@ -1,0 +1,52 @@
+// DCT-IV of an even length N from one DCT-II of length N/2, run as a batch of
+// two over the pre-rotated block (the steps are in radix2_steps.hpp).
+//
+// Dct4Radix2 (powers of two) and Dct4MixedRadix2 (twice an odd length) are one
+// scheme: the sign of each assembled term is (-1)^(k+N/2) in both. They are
+// separate types so that a plan shows which of the planner's rules built it.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "batch.hpp"
+#include "executor.hpp"
+
+namespace velta {
+
+enum class Dct4Halving { PowerOfTwo, TwiceOdd };
+
+template <class T, Dct4Halving Halving>
+class Dct4OverHalfDct2 final : public BatchExecutor<Dct4OverHalfDct2<T, Halving>, T> {
+public:
+    // Over a DCT-II of length N/2, whose handle it takes over; OutOfMemory(N/2)
+    // when the table cannot be had, SizeOverflow when N plus the inner scratch
+    // does not fit the size type.
+    static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> inner);
+
+    Dct4OverHalfDct2(std::vector<T> pairs, ExecutorHandle<T> inner, std::size_t n, std::size_t scratch_length);
+
+    std::size_t length() const override { return n_; }
+    // The pre-rotated block u (N samples), then the inner executor's scratch.
+    std::size_t scratch_length() const override { return scratch_length_; }
+    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
+
+    const ExecutorHandle<T>& inner() const { return inner_; }
+
+private:
+    std::vector<T> pairs_;  // (cos, sin) of pi (2j+1) / (4N), j < N/2
+    ExecutorHandle<T> inner_;
+    std::size_t n_;
+    std::size_t scratch_length_;
+};
+
+template <class T> using Dct4Radix2 = Dct4OverHalfDct2<T, Dct4Halving::PowerOfTwo>;
+template <class T> using Dct4MixedRadix2 = Dct4OverHalfDct2<T, Dct4Halving::TwiceOdd>;
+
+extern template class Dct4OverHalfDct2<float, Dct4Halving::PowerOfTwo>;
+extern template class Dct4OverHalfDct2<double, Dct4Halving::PowerOfTwo>;
+extern template class Dct4OverHalfDct2<float, Dct4Halving::TwiceOdd>;
+extern template class Dct4OverHalfDct2<double, Dct4Halving::TwiceOdd>;
+
+}  // namespace velta

@@ -1,0 +1,113 @@
+// The two passes of the radix-2 DCT-IV around two DCT-IIs of half the length,
+// shared by the executors over a planned DCT-II and by the even kernels,
+// which run them around an inline DCT-II network.
+//
+// For even N, H = N/2 and (c_j, s_j) = (cos, sin) of pi (2j+1) / (4N), j < H:
+//   u[j]     = x[j] c_j + x[N-1-j] s_j
+//   u[N-1-j] = (-1)^j (x[j] s_j - x[N-1-j] c_j)
+//   U1 = DCT-II_H(u[0, H)), U2 = DCT-II_H(u[H, N))
+//   y[0] = U1[0], y[N-1] = U2[0],
+//   y[2k-1] = U1[k] + a_k U2[H-k], y[2k] = U1[k] - a_k U2[H-k]  (k = 1 .. H-1, a_k = (-1)^(k+H)).
+// Every sign is exact, so each output is one rounded sum or difference.
+#pragma once
+
+#include <cstddef>
+
+#include "lanes.hpp"
+#include "twiddle.hpp"
+
+namespace velta::dct4_radix2 {
+
+// The H pairs (c_j, s_j), cosine first: sincospi at -(2j+1)/(4N), formed as
+// ((2j+1) * -2) / (8N) in double (and rounded to single for the single tables),
+// the sine negated.
+template <class T>
+void fill_pairs(T* pairs, std::size_t n) {
+    // 8N in double: it cannot wrap where the size type is 32 bits.
+    const double eight_n = 8.0 * static_cast<double>(n);
+    for (std::size_t j = 0; j < n / 2; ++j) {
+        const SinCos<T> sc = sincospi_of<T>((static_cast<double>(2 * j + 1) * -2.0) / eight_n);
+        pairs[2 * j] = sc.cos;
+        pairs[2 * j + 1] = -sc.sin;
+    }
+}
+
+// Pairs j .. j+Width-1 of the pre-rotation; `pairs` holds c_0, s_0, c_1, s_1, ...
+// `j` is even when Width > 1.
+template <class T, std::size_t Width>
+[[gnu::always_inline]] inline void rotate_pairs(const T* x, T* u, const T* pairs, std::size_t n, std::size_t j) {
+    if constexpr (Width == 1) {
+        const T low = x[j];
+        const T high = x[n - 1 - j];
+        const T c = pairs[2 * j];
+        const T s = pairs[2 * j + 1];
+        u[j] = low * c + high * s;
+        const T turned = low * s - high * c;
+        u[n - 1 - j] = (j & 1) ? -turned : turned;
+    } else {
+        using lanes::Vector;
+        // Lane l: x[j+l], x[N-1-j-l] and the pair of j+l.
+        const Vector<T> low = lanes::load(x + j);
+        const Vector<T> high = lanes::reverse<T>(lanes::load(x + n - j - Width));
+        const Vector<T> first = lanes::load(pairs + 2 * j);
+        const Vector<T> second = lanes::load(pairs + 2 * j + Width);
+        const Vector<T> c = lanes::even_lanes<T>(first, second);
+        const Vector<T> s = lanes::odd_lanes<T>(first, second);
+        lanes::store(u + j, low * c + high * s);
+        const Vector<T> turned = (low * s - high * c) * lanes::alternating<T>;
+        lanes::store(u + n - j - Width, lanes::reverse<T>(turned));
+    }
+}
+
+// The pre-rotation of one block of N = 2H samples into u.
+template <class T>
+[[gnu::always_inline]] inline void pre_rotate(const T* x, T* u, const T* pairs, std::size_t n) {
+    constexpr std::size_t width = lanes::count<T>;
+    const std::size_t half = n / 2;
+    std::size_t j = 0;
+    for (; j + width <= half; j += width) rotate_pairs<T, width>(x, u, pairs, n, j);
+    for (; j < half; ++j) rotate_pairs<T, 1>(x, u, pairs, n, j);
+}
+
+// Outputs 2k-1 and 2k for k .. k+Width-1 (k >= 1).
+template <class T, std::size_t Width>
+[[gnu::always_inline]] inline void assemble_pairs(const T* u1, const T* u2, T* y, std::size_t half, std::size_t k) {
+    if constexpr (Width == 1) {
+        const T front = u1[k];
+        const T back = u2[half - k];
+        // a_k = +1 when k + H is even.
+        if (((k + half) & 1) == 0) {
+            y[2 * k - 1] = front + back;
+            y[2 * k] = front - back;
+        } else {
+            y[2 * k - 1] = front - back;
+            y[2 * k] = front + back;
+        }
+    } else {
+        using lanes::Vector;
+        const Vector<T> front = lanes::load(u1 + k);
+        // Lane l: a_{k+l} U2[H-k-l]; the sign pattern starts at a_k.
+        Vector<T> back = lanes::reverse<T>(lanes::load(u2 + half - k - (Width - 1))) * lanes::alternating<T>;
+        if ((k + half) & 1) back = -back;
+        const Vector<T> sum = front + back;
+        const Vector<T> difference = front - back;
+        lanes::store(y + 2 * k - 1, lanes::interleave_low<T>(sum, difference));
+        lanes::store(y + 2 * k - 1 + Width, lanes::interleave_high<T>(sum, difference));
+    }
+}
+
+// The outputs of one block from U1 = u[0, H) and U2 = u[H, N).
+template <class T>
+[[gnu::always_inline]] inline void assemble(const T* u, T* y, std::size_t n) {
+    constexpr std::size_t width = lanes::count<T>;
+    const std::size_t half = n / 2;
+    const T* u1 = u;
+    const T* u2 = u + half;
+    y[0] = u1[0];
+    y[n - 1] = u2[0];
+    std::size_t k = 1;
+    for (; k + width <= half; k += width) assemble_pairs<T, width>(u1, u2, y, half, k);
+    for (; k < half; ++k) assemble_pairs<T, 1>(u1, u2, y, half, k);
+}
+
+}  // namespace velta::dct4_radix2

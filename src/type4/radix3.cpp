@@ -1,0 +1,7 @@
+#include "type4/odd_radix_members.hpp"
+
+namespace velta {
+
+VELTA_DCT4_RADIX(, 3)
+
+}  // namespace velta

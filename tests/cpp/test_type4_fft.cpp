@@ -1,0 +1,95 @@
+// The DCT-IV of odd length over a real-to-complex FFT and of even length over
+// a complex FFT run as a batch of two.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "composite_checks.hpp"
+#include "failing_engine.hpp"
+#include "fft_adapter.hpp"
+#include "planners.hpp"
+#include "reference.hpp"
+#include "test_type2_support.hpp"
+#include "type4/fft.hpp"
+#include "type4/fft_even.hpp"
+
+namespace velta {
+namespace {
+
+using testing::tolerance;
+
+template <class T>
+class Type4Fft : public ::testing::Test {};
+using Precisions = ::testing::Types<float, double>;
+TYPED_TEST_SUITE(Type4Fft, Precisions);
+
+template <class T>
+ExecutorHandle<T> odd(std::size_t n) {
+    return *Dct4Odd<T>::create(*make_r2c_fft<T>(n));
+}
+
+template <class T>
+ExecutorHandle<T> even(std::size_t n) {
+    return *Dct4FftEven<T>::create(*make_complex_fft<T>(n, false));
+}
+
+TYPED_TEST(Type4Fft, MatchTheReferenceInPlaceOutOfPlaceAndInBatches) {
+    using T = TypeParam;
+    auto dct4 = [](std::span<const T> block) { return reference::unscaled(TransformType::Dct4, block); };
+    // Both middle forms (N mod 4 = 1 and 3), and lengths whose FFT is prime.
+    for (std::size_t n : {1, 3, 5, 7, 9, 11, 13, 31, 37, 41, 43, 53, 97, 509, 1021}) {
+        SCOPED_TRACE("Dct4Odd N=" + std::to_string(n));
+        testing::check_against_reference<T>(*odd<T>(n), dct4, tolerance<T>(), static_cast<std::uint32_t>(n));
+    }
+    // Lengths divisible by 4 and, built directly, twice an odd length.
+    for (std::size_t n : {2, 4, 6, 8, 46, 92, 100, 116, 124, 1000}) {
+        SCOPED_TRACE("Dct4FftEven N=" + std::to_string(n));
+        testing::check_against_reference<T>(*even<T>(n), dct4, tolerance<T>(), static_cast<std::uint32_t>(n));
+    }
+}
+
+TYPED_TEST(Type4Fft, ScratchLengthsFromThePlans) {
+    using T = TypeParam;
+    for (std::size_t n : {3, 31, 37, 101}) {
+        const std::size_t s = (*make_r2c_fft<T>(n))->complex_scratch_length();
+        SCOPED_TRACE(n);
+        testing::check_scratch_rules<T>(*odd<T>(n), 4 * n + 2 * s + 1);
+    }
+    for (std::size_t n : {2, 92, 116}) {
+        const std::size_t s = (*make_complex_fft<T>(n, false))->scratch_length();
+        SCOPED_TRACE(n);
+        testing::check_scratch_rules<T>(*even<T>(n), 4 * n + 2 * s);
+    }
+}
+
+// An engine that refuses to run after the first block: FftError with its
+// text, the first block transformed, the later ones untouched.
+TYPED_TEST(Type4Fft, EngineFailureWhileRunning) {
+    using T = TypeParam;
+    testing::ScopedFftSource<T> scope(&testing::refusing_later_engine<T>);
+    auto plan = plan_dct4<T>(92);
+    ASSERT_TRUE(plan);
+    ASSERT_TRUE((testing::is_a<Dct4FftEven<T>>(*plan)));
+    const std::size_t s = (*make_complex_fft<T>(92, false))->scratch_length();
+    // One block is one run over A and B.
+    testing::check_failure_on_second_block<T>(
+        **plan, [] { testing::runs_before_refusal<T>.store(2); },
+        DctError::fft_error("Scratch buffer size must be at least " + std::to_string(s + 1) + " but it is " +
+                            std::to_string(s)));
+    testing::runs_before_refusal<T>.store(-1);
+}
+
+TEST(Type4FftAssertions, Texts) {
+    const auto message = testing::assertion_text;
+    EXPECT_EQ(message([] { (void)Dct4Odd<double>::create(*make_r2c_fft<double>(8)); }),
+              "Dct4Odd size must be odd. Got 8");
+    EXPECT_EQ(message([] { (void)Dct4FftEven<float>::create(*make_complex_fft<float>(8, true)); }),
+              "Dct4FftEven requires a forward FFT, but an inverse FFT was provided");
+    EXPECT_EQ(message([] { (void)Dct4FftEven<double>::create(*make_complex_fft<double>(7, false)); }),
+              "Dct4FftEven size must be even. Got 7");
+}
+
+}  // namespace
+}  // namespace velta

@@ -1,0 +1,231 @@
+// plan_dct4, plan_dst4 and their arms of plan_transform: every length of the
+// sweep against the long double reference, the structure of the plans, and
+// their error paths.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "failing_engine.hpp"
+#include "planners.hpp"
+#include "reference.hpp"
+#include "sweep.hpp"
+#include "test_type2_support.hpp"
+#include "type4/dst.hpp"
+#include "type4/fft.hpp"
+#include "type4/fft_even.hpp"
+#include "type4/odd_radix.hpp"
+#include "type4/radix2.hpp"
+
+namespace velta {
+namespace {
+
+using reference::Real;
+using testing::is_a;
+using testing::planned_error;
+
+constexpr TransformType kKinds[] = {TransformType::Dct4, TransformType::Dst4};
+
+std::string name_of(TransformType kind) { return kind == TransformType::Dct4 ? "DCT-IV" : "DST-IV"; }
+
+// 8 eps log2 N (log2 N taken as at least 1).
+template <class T>
+double accuracy_bound(std::size_t n) {
+    const double eps = std::numeric_limits<T>::epsilon();
+    return 8 * eps * std::max(1.0, std::log2(static_cast<double>(n)));
+}
+
+// The sums at the chosen outputs, times sqrt(2/N) unless unscaled (both the
+// scaled and the orthonormal forms of these kinds have no end weights).
+std::vector<Real> reference_outputs(TransformType kind, std::span<const float> x, std::span<const std::size_t> outputs,
+                                    Scaling scaling) {
+    const std::size_t n = x.size();
+    const reference::KernelTable table(kind, n);
+    const Real factor = scaling == Scaling::None ? 1 : std::sqrt(Real(2) / static_cast<Real>(n));
+    std::vector<Real> sums;
+    for (std::size_t k : outputs) {
+        Real sum = 0;
+        for (std::size_t i = 0; i < n; ++i) sum += static_cast<Real>(x[i]) * table(i, k);
+        sums.push_back(sum * factor);
+    }
+    return sums;
+}
+
+// Inputs exactly representable in single precision, so one reference serves both precisions.
+TEST(PlannedType4, EveryLengthAgainstTheReference) {
+    std::map<std::string, std::pair<double, std::size_t>> worst;
+    for (TransformType kind : kKinds) {
+        for (std::size_t n : testing::sweep_lengths()) {
+            const auto input = testing::sample_input<float>(n, static_cast<std::uint32_t>(n));
+            const auto outputs = testing::compared_outputs(n);
+            for (Scaling scaling : {Scaling::None, Scaling::Scale, Scaling::Ortho}) {
+                SCOPED_TRACE(name_of(kind) + " N=" + std::to_string(n) + " scaling " +
+                             std::to_string(static_cast<int>(scaling)));
+                const auto expected = reference_outputs(kind, input, outputs, scaling);
+                const double error_double = planned_error<double>(kind, scaling, input, outputs, expected);
+                const double error_float = planned_error<float>(kind, scaling, input, outputs, expected);
+                EXPECT_LT(error_double, accuracy_bound<double>(n));
+                EXPECT_LT(error_float, accuracy_bound<float>(n));
+                for (auto [precision, error, bound] : {std::tuple{"double", error_double, accuracy_bound<double>(n)},
+                                                       std::tuple{"single", error_float, accuracy_bound<float>(n)}}) {
+                    auto& w = worst[name_of(kind) + " " + precision];
+                    if (error / bound > w.first) w = {error / bound, n};
+                }
+            }
+        }
+    }
+    for (const auto& [name, w] : worst)
+        std::cout << "worst " << name << ": " << w.first << " of the bound at N=" << w.second << "\n";
+}
+
+// The inner executor of a composite of one of the listed types (empty for others).
+template <class T, class... Composites>
+ExecutorHandle<T> inner_executor(const ExecutorHandle<T>& handle) {
+    ExecutorHandle<T> inner;
+    auto take = [&]<class Composite>() {
+        if (auto* composite = dynamic_cast<const Composite*>(handle.get())) inner = composite->inner();
+    };
+    (take.template operator()<Composites>(), ...);
+    return inner;
+}
+
+template <class T>
+class Type4Planners : public ::testing::Test {};
+using Precisions = ::testing::Types<float, double>;
+TYPED_TEST_SUITE(Type4Planners, Precisions);
+
+// The unscaled DCT-IV applied twice gives N/2 times the input; the orthonormal
+// DCT-IV and DST-IV are their own inverses.
+TYPED_TEST(Type4Planners, InverseRelations) {
+    using T = TypeParam;
+    for (std::size_t n : {1, 2, 3, 6, 15, 31, 46, 64, 92, 100, 255, 646, 945, 1024, 10007}) {
+        SCOPED_TRACE(n);
+        const auto x = testing::sample_input<T>(n, 5);
+        std::vector<Real> x_real(x.begin(), x.end());
+        std::vector<Real> half_x(x.begin(), x.end());
+        for (Real& v : half_x) v *= static_cast<Real>(n) / 2;
+        auto twice = [&](TransformType kind, Scaling scaling) {
+            auto plan = *plan_transform<T>(kind, n, scaling);
+            std::vector<T> y = x;
+            EXPECT_TRUE(plan->execute(y));
+            EXPECT_TRUE(plan->execute(y));
+            return y;
+        };
+        EXPECT_LT(reference::relative_rms_error<T>(twice(TransformType::Dct4, Scaling::None), half_x),
+                  2 * accuracy_bound<T>(n));
+        EXPECT_LT(reference::relative_rms_error<T>(twice(TransformType::Dst4, Scaling::None), half_x),
+                  2 * accuracy_bound<T>(n));
+        for (TransformType kind : kKinds)
+            EXPECT_LT(reference::relative_rms_error<T>(twice(kind, Scaling::Ortho), x_real), 2 * accuracy_bound<T>(n));
+    }
+}
+
+TYPED_TEST(Type4Planners, Structure) {
+    using T = TypeParam;
+    auto dct4 = [](std::size_t n) { return *plan_dct4<T>(n); };
+    auto inner_of = [](const ExecutorHandle<T>& handle) {
+        return inner_executor<T, Dct4Radix2<T>, Dct4MixedRadix2<T>, Dct4Radix3<T>, Dct4Radix5<T>, Dct4Radix7<T>,
+                              Dct4Radix9<T>, Dct4Radix11<T>, Dct4Radix13<T>, Dct4Radix17<T>, Dct4Radix19<T>>(handle);
+    };
+    // 646 = 34 * 19: radix 17 over radix 19 over the 2-point DCT-IV.
+    const auto plan646 = dct4(646);
+    EXPECT_TRUE((is_a<Dct4Radix17<T>>(plan646)));
+    EXPECT_TRUE((is_a<Dct4Radix19<T>>(inner_of(plan646))));
+    EXPECT_EQ(inner_of(inner_of(plan646))->length(), 2u);
+    // 945: radix 9 over radix 7 over radix 5 over the 3-point DCT-IV.
+    const auto plan945 = dct4(945);
+    EXPECT_TRUE((is_a<Dct4Radix9<T>>(plan945)));
+    EXPECT_TRUE((is_a<Dct4Radix7<T>>(inner_of(plan945))));
+    EXPECT_TRUE((is_a<Dct4Radix5<T>>(inner_of(inner_of(plan945)))));
+    EXPECT_EQ(inner_of(inner_of(inner_of(plan945)))->length(), 3u);
+    struct Case {
+        std::size_t n;
+        bool (*is)(const ExecutorHandle<T>&);
+        std::size_t inner_length;  // 0: no inner executor
+    };
+    const Case cases[] = {
+        {15, is_a<Dct4Radix5<T>, T>, 3},     {21, is_a<Dct4Radix7<T>, T>, 3},   {25, is_a<Dct4Radix5<T>, T>, 5},
+        {31, is_a<Dct4Odd<T>, T>, 0},        {33, is_a<Dct4Radix11<T>, T>, 3},  {34, is_a<Dct4Radix17<T>, T>, 2},
+        {36, is_a<Dct4Radix9<T>, T>, 4},     {38, is_a<Dct4Radix19<T>, T>, 2},  {39, is_a<Dct4Radix13<T>, T>, 3},
+        {44, is_a<Dct4Radix11<T>, T>, 4},    {46, is_a<Dct4MixedRadix2<T>, T>, 23},
+        {48, is_a<Dct4Radix3<T>, T>, 16},    {54, is_a<Dct4Radix9<T>, T>, 6},   {64, is_a<Dct4Radix2<T>, T>, 32},
+        {92, is_a<Dct4FftEven<T>, T>, 0},    {128, is_a<Dct4Radix2<T>, T>, 64}, {162, is_a<Dct4Radix9<T>, T>, 18},
+        {529, is_a<Dct4Odd<T>, T>, 0},       {1058, is_a<Dct4MixedRadix2<T>, T>, 529},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        const auto plan = dct4(c.n);
+        EXPECT_EQ(plan->length(), c.n);
+        EXPECT_TRUE(c.is(plan));
+        if (c.inner_length != 0) {
+            EXPECT_EQ(inner_of(plan)->length(), c.inner_length);
+        }
+    }
+    // The 64-point one over the 32-point DCT-II kernel, which reports a scratch of 32.
+    EXPECT_EQ(dct4(64)->scratch_length(), 96u);
+    const std::size_t s31 = (*make_r2c_fft<T>(31))->complex_scratch_length();
+    EXPECT_EQ(dct4(31)->scratch_length(), 125 + 2 * s31);
+    const std::size_t s92 = (*make_complex_fft<T>(92, false))->scratch_length();
+    EXPECT_EQ(dct4(92)->scratch_length(), 368 + 2 * s92);
+    // The DST-IV is built around the DCT-IV of its length and needs its scratch.
+    for (std::size_t n : {1, 31, 64, 646}) {
+        const auto dst = *plan_dst4<T>(n);
+        ASSERT_TRUE((is_a<Dst4ViaDct4<T>>(dst)));
+        EXPECT_EQ(dst->length(), n);
+        EXPECT_EQ(dst->scratch_length(), dct4(n)->scratch_length());
+    }
+}
+
+TYPED_TEST(Type4Planners, ExactValuesOfLengthOne) {
+    using T = TypeParam;
+    const T sqrt_half = static_cast<T>(0.7071067811865476);
+    for (TransformType kind : kKinds) {
+        std::vector<T> one{T(1)};
+        ASSERT_TRUE((*plan_transform<T>(kind, 1, Scaling::None))->execute(one));
+        EXPECT_EQ(one[0], sqrt_half);
+        for (Scaling scaling : {Scaling::Scale, Scaling::Ortho}) {
+            one = {T(1)};
+            ASSERT_TRUE((*plan_transform<T>(kind, 1, scaling))->execute(one));
+            EXPECT_EQ(one[0], static_cast<T>(std::sqrt(2.0)) * sqrt_half);
+        }
+    }
+    std::vector<double> one{1.0};
+    ASSERT_TRUE((*plan_transform<double>(TransformType::Dst4, 1, Scaling::Ortho))->execute(one));
+    EXPECT_EQ(one[0], 1.0000000000000002);
+}
+
+TYPED_TEST(Type4Planners, ZeroLength) {
+    using T = TypeParam;
+    EXPECT_EQ(plan_dct4<T>(0).error(), DctError::zero_sized_dct());
+    EXPECT_EQ(plan_dst4<T>(0).error(), DctError::zero_sized_dct());
+    for (TransformType kind : kKinds)
+        for (Scaling scaling : {Scaling::None, Scaling::Scale, Scaling::Ortho})
+            EXPECT_EQ(plan_transform<T>(kind, 0, scaling).error(), DctError::zero_sized_dct());
+}
+
+// Only the DCT-IV planner's own FFT planning failures become FftError; the
+// inner planners' errors pass through unchanged.
+TYPED_TEST(Type4Planners, RefusingEngine) {
+    using T = TypeParam;
+    testing::ScopedFftSource<T> scope(&testing::refusing_engine<T>);
+    const DctError translated = DctError::fft_error("the engine refused");
+    for (std::size_t n : {31, 92, 3 * 31, 17 * 92}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(plan_dct4<T>(n).error(), translated);
+        EXPECT_EQ(plan_dst4<T>(n).error(), translated);
+        EXPECT_EQ(plan_transform<T>(TransformType::Dct4, n, Scaling::Ortho).error(), translated);
+    }
+    EXPECT_EQ(translated.message(), "Underlying fft error the engine refused");
+    // 82 and 2 * 1021: mixed radix 2 over the DCT-II of 41 and 1021, which plans an FFT itself.
+    for (std::size_t n : {82, 2 * 1021})
+        EXPECT_EQ(plan_dct4<T>(n).error(), DctError::cant_create_underlying_fft("the engine refused")) << n;
+    // Lengths that need no FFT plan as before.
+    for (std::size_t n : {1, 64, 646, 1000, 4096}) EXPECT_TRUE(plan_dct4<T>(n)) << n;
+}
+
+}  // namespace
+}  // namespace velta
