@@ -13,7 +13,7 @@ LENGTHS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 15, 16, 17, 25, 27, 30, 32, 49, 64
 
 # Lengths enough to show each kind reaches Python in every scaling and
 # precision, through each kind of plan; the C++ tests sweep every length.
-CASES = [(kind, length) for kind in ("type2", "dst2", "dct3", "dst3") for length in LENGTHS] + [
+CASES = [(kind, length) for kind in ("type2", "dst2", "dct3", "dst3", "type4", "dst4") for length in LENGTHS] + [
     (kind, length)
     for kind in ("dct1", "dst1", "dct5", "dst5", "dct6", "dst6", "dct7", "dst7", "dct8", "dst8")
     for length in (1, 2, 3, 4, 5, 8, 9, 16, 17, 31, 100, 255)
@@ -111,6 +111,19 @@ def test_dct3_of_two_points_exactly():
 def test_length_one_is_the_sample_itself():
     assert velta.dct(np.array([3.5])).tolist() == [3.5]
     assert velta.dct(np.array([3.5]), dtype="f32").tolist() == [3.5]
+
+
+@pytest.mark.parametrize(
+    "kind, data, scaling, expected",
+    [
+        ("type4", [1.0], "none", [0.7071067811865476]),
+        ("dct4", [1.0], "ortho", [1.0000000000000002]),
+        ("dst4", [1.0], "ortho", [1.0000000000000002]),
+        ("dst4", [1.0], "scale", [1.0000000000000002]),
+    ],
+)
+def test_type4_exact_values(kind, data, scaling, expected):
+    assert velta.dct(np.array(data), kind=kind, scaling=scaling).tolist() == expected
 
 
 @pytest.mark.parametrize("data", [[1.0, 2.0], (1.0,), "abc", 3.0, None])

@@ -29,7 +29,7 @@ def read_only(array):
 
 CASES = [
     (kind, scaling, dtype, length)
-    for kind in ("type2", "dst2", "dct3", "dst3")
+    for kind in ("type2", "dst2", "dct3", "dst3", "type4", "dst4")
     for scaling in ("none", "scale", "ortho")
     for dtype in ("f64", "f32")
     for length in (1, 2, 3, 5, 8, 12, 16, 31, 64, 100, 256, 1024)

@@ -36,6 +36,8 @@ def matrix(kind, n, scaling):
         (4, 3, "dst5", "dst8", "ortho"),
         (6, 10, "dct3", "dst3", "ortho"),
         (17, 4, "dst3", "dct3", "scale"),
+        (12, 46, "type4", "dst4", "ortho"),
+        (31, 6, "dst4", "type2", "scale"),
     ],
 )
 @pytest.mark.parametrize("dtype", ["f64", "f32"])
