@@ -1,7 +1,7 @@
 """Per-call time of velta from Python beside scipy.fft and pyFFTW.
 
-For each transform (DCT-II, DST-II, DCT-III, DST-III), precision and length
-N = 8 ... 65536,
+For each transform (DCT-II, DST-II, DCT-III, DST-III, DCT-IV, DST-IV), precision
+and length N = 8 ... 65536,
 prints microseconds per call of
 
     into   DctPlan.execute_into(x, out)   (preallocated output)
@@ -9,7 +9,7 @@ prints microseconds per call of
     dct    velta.dct(x)                   (plans anew, converts, copies)
     scipy  scipy.fft.dct / scipy.fft.dst  (the same type, unnormalised)
     fftw   pyFFTW's planned FFTW object, called with no arguments
-           (REDFT10 / RODFT10 / REDFT01 / RODFT01, FFTW_MEASURE)
+           (REDFT10 / RODFT10 / REDFT01 / RODFT01 / REDFT11 / RODFT11, FFTW_MEASURE)
 
 and the ratios scipy/into and fftw/into (above 1: velta is faster). All
 transforms are unnormalised; scipy's and FFTW's differ from velta's by a
@@ -17,7 +17,7 @@ factor 2, which costs nothing. scipy and pyFFTW are skipped when missing
 (`pip install scipy pyfftw`).
 
 Usage: python3 bench/bench_python.py [--kind KIND ...] [N ...]
-(--kind, repeatable, keeps the named kinds only: type2, dst2, dct3, dst3)
+(--kind, repeatable, keeps the named kinds only: type2, dst2, dct3, dst3, type4, dst4)
 """
 
 import sys
@@ -44,6 +44,8 @@ KINDS = {
     "dst2": ("dst", 2, "FFTW_RODFT10"),
     "dct3": ("dct", 3, "FFTW_REDFT01"),
     "dst3": ("dst", 3, "FFTW_RODFT01"),
+    "type4": ("dct", 4, "FFTW_REDFT11"),
+    "dst4": ("dst", 4, "FFTW_RODFT11"),
 }
 DTYPES = {"f64": np.float64, "f32": np.float32}
 
