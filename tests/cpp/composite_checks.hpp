@@ -1,6 +1,6 @@
-// Checks every composite or FFT-based executor passes, whatever its kind: the
-// results against the long double reference in place, out of place and in
-// batches; the scratch rules; and what an inner failure leaves behind.
+// Checks every composite or FFT-based executor passes, whatever its kind, beside
+// check_every_way_against_reference: the scratch rules, what a failure on the
+// second block leaves behind, and the texts of broken internal preconditions.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,65 +17,6 @@
 #include "test_type2_support.hpp"
 
 namespace velta::testing {
-
-// Three blocks out of place with a scratch longer than needed (untouched
-// beyond scratch_length), in place allocating, and one block at a time with
-// the caller's scratch agree bit for bit; the source is never written; each
-// block is within `tolerance` of `expected(block)`.
-template <class T, class Expected>
-void check_against_reference(const DctExecutor<T>& executor, Expected expected, double tolerance,
-                             std::uint32_t seed) {
-    const std::size_t n = executor.length();
-    const std::size_t blocks = 3;
-    const auto input = sample_input<T>(blocks * n, seed);
-    std::vector<T> scratch(executor.scratch_length() + 7, T(0.25));
-
-    std::vector<T> out_of_place(input.size());
-    const std::vector<T> source = input;
-    ASSERT_TRUE(executor.execute_out_of_place_with_scratch(source, out_of_place, scratch));
-    EXPECT_EQ(source, input);
-    for (std::size_t i = executor.scratch_length(); i < scratch.size(); ++i) ASSERT_EQ(scratch[i], T(0.25));
-
-    std::vector<T> in_place = input;
-    ASSERT_TRUE(executor.execute(in_place));
-    EXPECT_EQ(in_place, out_of_place);
-
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const std::span<const T> block(input.data() + b * n, n);
-        std::vector<T> single(block.begin(), block.end());
-        ASSERT_TRUE(executor.execute_with_scratch(single, scratch));
-        EXPECT_TRUE(std::equal(single.begin(), single.end(), out_of_place.begin() + b * n));
-        EXPECT_LT(reference::relative_rms_error<T>(single, expected(block)), tolerance);
-    }
-}
-
-// A composite of one kind and length, built over direct inner executors.
-template <class T>
-struct Composite {
-    std::string name;
-    TransformType kind;
-    std::size_t n;
-    // Builds the executor over direct inner executors whose scratch lengths are
-    // `inner_scratch` (and one more for a second inner executor).
-    std::function<Result<ExecutorHandle<T>>(std::size_t inner_scratch)> build;
-};
-
-// Every composite, over inner executors needing no scratch and needing 5,
-// against `expected(kind, block)` as check_against_reference says.
-template <class T, class Expected>
-void check_composites(const std::vector<Composite<T>>& cases, Expected expected, double tolerance) {
-    for (std::size_t inner_scratch : {0, 5}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.name + " N=" + std::to_string(c.n) + " inner scratch " + std::to_string(inner_scratch));
-            auto planned = c.build(inner_scratch);
-            ASSERT_TRUE(planned);
-            ASSERT_EQ((*planned)->length(), c.n);
-            check_against_reference<T>(
-                **planned, [&](std::span<const T> block) { return expected(c.kind, block); }, tolerance,
-                static_cast<std::uint32_t>(c.n));
-        }
-    }
-}
 
 // The text of the assertion failure `build` raises (a broken internal precondition).
 inline std::string assertion_text(const std::function<void()>& build) {

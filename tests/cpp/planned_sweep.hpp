@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <span>
 #include <string>
@@ -92,6 +94,13 @@ double planned_error(TransformType kind, Scaling scaling, std::span<const float>
     std::vector<T> picked;
     for (std::size_t k : outputs) picked.push_back(data[k]);
     return reference::relative_rms_error<T>(picked, expected);
+}
+
+// The accuracy every kind keeps: 8 eps log2 N relative RMS error (log2 N taken
+// as at least 1).
+template <class T>
+double accuracy_bound(std::size_t n) {
+    return 8 * std::numeric_limits<T>::epsilon() * std::max(1.0, std::log2(static_cast<double>(n)));
 }
 
 // The largest error seen under one heading, and where.

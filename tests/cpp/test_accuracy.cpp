@@ -54,6 +54,17 @@ const std::vector<KindLengths>& swept_kinds() {
         // kernels 2, 5, 16; split radix over DCT-III halves and quarters (32, 1024, 2^20); FFT (1, 7,
         // 1000, 2*65537, 2^20-1).
         {TransformType::Dst3, "DST-III", {2, 5, 16, 32, 1024, 1048576, 1, 7, 1000, 131074, 1048575}},
+        // kernels or, before them, composites (2, 16, 27, 32); radix 9 (36, 3^12), 7 (21, 7^7), 5 (15,
+        // 5^8), 11 (33, 11^5), 13 (39, 13^5), 17 (34, 17^4), 19 (38, 19^4), 3 (48, 3*2^18), nested (945);
+        // odd to the real FFT (31, 23*29*31*37, 2^20-3); radix 2 (64, 1024, 2^20); the complex FFT of
+        // even lengths (92, 1024*1021); mixed radix 2 (46, 2*1021, 2*524287).
+        {TransformType::Dct4, "DCT-IV", {2,      16,     27,     32,      36,     531441, 21,    823543,
+                                         15,     390625, 33,     161051,  39,     371293, 34,    83521,
+                                         38,     130321, 48,     786432,  945,    31,     765049, 1048573,
+                                         64,     1024,   1048576, 92,     1045504, 46,    2042,  1048574}},
+        // around the DCT-IV of the same length: kernel or composite (2), FFT (31, 2^20-3), radix 5 over
+        // 17 (255), radix 2 (64, 2^20).
+        {TransformType::Dst4, "DST-IV", {2, 31, 255, 64, 1048576, 1048573}},
         // kernels 2, 9, 17; FFT for even lengths (10, 1000, 2^20); split radix for the other odd
         // ones (11, 33 over the kernel 17, 255, 4097 and 2^20+1 down a chain of split radixes, 2^20-1).
         {TransformType::Dct1, "DCT-I", {2, 9, 17, 10, 1000, 1048576, 11, 33, 255, 4097, 1048577, 1048575}},

@@ -198,7 +198,9 @@ TYPED_TEST(Planners, OnePlanRunsOnManyThreadsAtOnce) {
     for (auto [kind, n] : std::vector<std::pair<TransformType, std::size_t>>{
              {TransformType::Dct2, 1000}, {TransformType::Dct2, 2048}, {TransformType::Dct2, 1072},
              {TransformType::Dst2, 1000}, {TransformType::Dst2, 64}, {TransformType::Dct3, 1000},
-             {TransformType::Dct3, 2048}, {TransformType::Dst3, 1024}, {TransformType::Dst3, 100}}) {
+             {TransformType::Dct3, 2048}, {TransformType::Dst3, 1024}, {TransformType::Dst3, 100},
+             {TransformType::Dct4, 1000}, {TransformType::Dct4, 92},   {TransformType::Dct4, 1021},
+             {TransformType::Dst4, 646}}) {
         auto plan = *plan_transform<T>(kind, n, Scaling::Ortho);
         const auto input = testing::sample_input<T>(4 * n, 3);
         std::vector<T> expected = input;

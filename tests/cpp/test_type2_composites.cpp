@@ -10,6 +10,8 @@
 
 #include "identity.hpp"
 #include "trigonometry.hpp"
+#include "twiddle.hpp"
+#include "composite_checks.hpp"
 #include "reference.hpp"
 #include "test_type2_support.hpp"
 #include "type2/coprime.hpp"
@@ -27,20 +29,11 @@
 namespace velta {
 namespace {
 
+using testing::Composite;
 using testing::direct_dct2;
 using testing::direct_dst2;
 using testing::sample_input;
 using testing::tolerance;
-
-template <class T>
-struct Composite {
-    std::string name;
-    TransformType kind;
-    std::size_t n;
-    // Builds the executor over direct inner executors whose scratch lengths are
-    // `inner_scratch` (and one more for a second inner executor).
-    std::function<Result<ExecutorHandle<T>>(std::size_t inner_scratch)> build;
-};
 
 template <class T>
 std::vector<Composite<T>> composites() {
@@ -97,15 +90,7 @@ TYPED_TEST_SUITE(Type2Composite, Precisions);
 // and batches of three blocks agree; the source is never written.
 TYPED_TEST(Type2Composite, MatchReferenceInPlaceOutOfPlaceAndInBatches) {
     using T = TypeParam;
-    for (std::size_t inner_scratch : {0, 5}) {
-        for (const auto& c : composites<T>()) {
-            SCOPED_TRACE(c.name + " N=" + std::to_string(c.n) + " inner scratch " + std::to_string(inner_scratch));
-            auto planned = c.build(inner_scratch);
-            ASSERT_TRUE(planned);
-            ASSERT_EQ((*planned)->length(), c.n);
-            testing::check_every_way_against_reference(**planned, c.kind);
-        }
-    }
+    testing::check_composites_every_way(composites<T>());
 }
 
 TYPED_TEST(Type2Composite, LendInnerExecutorsExactlyTheirScratch) {
@@ -153,23 +138,8 @@ TYPED_TEST(Type2Composite, ScratchLengthsFollowTheirInnerExecutors) {
     table.push_back({Dct2Coprime<T>::create(direct_dct2<T>(3, 2), direct_dct2<T>(4, 5)), 24 + 5});
     for (auto& [executor, scratch] : table) {
         ASSERT_TRUE(executor);
-        const std::size_t n = (*executor)->length();
-        SCOPED_TRACE(n);
-        EXPECT_EQ((*executor)->scratch_length(), scratch);
-        std::vector<T> empty;
-        std::vector<T> short_scratch(scratch - 1);
-        EXPECT_EQ((*executor)->execute_with_scratch(empty, short_scratch).error(),
-                  DctError::invalid_scratch_size(scratch, scratch - 1));
-        std::vector<T> data(3 * n + 1);
-        std::vector<T> enough(scratch);
-        EXPECT_EQ((*executor)->execute_with_scratch(data, short_scratch).error(),
-                  DctError::invalid_size_multiplier(3 * n + 1, n));
-        std::vector<T> output(3 * n);
-        EXPECT_EQ((*executor)->execute_out_of_place_with_scratch(std::span<const T>(data).first(3 * n), output,
-                                                                 short_scratch)
-                      .error(),
-                  DctError::invalid_scratch_size(scratch, scratch - 1));
-        EXPECT_TRUE((*executor)->execute_with_scratch(empty, enough));
+        SCOPED_TRACE((*executor)->length());
+        testing::check_scratch_rules<T>(**executor, scratch);
     }
 }
 
@@ -204,16 +174,9 @@ TYPED_TEST(Type2Composite, InnerFailureLeavesTheFailingBlockUnwritten) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.executor);
-        const std::size_t n = (*c.executor)->length();
-        const auto input = sample_input<T>(3 * n);
-        std::vector<T> expected_first(input.begin(), input.begin() + n);
-        ASSERT_TRUE((*c.executor)->execute(expected_first));
-
-        std::vector<T> data = input;
-        c.inner->fail_from_call(c.inner->calls() + c.failing_call);
-        EXPECT_EQ((*c.executor)->execute(data).error(), DctError::fft_error("injected inner failure"));
-        EXPECT_TRUE(std::equal(expected_first.begin(), expected_first.end(), data.begin()));
-        EXPECT_TRUE(std::equal(input.begin() + n, input.end(), data.begin() + n));
+        testing::check_failure_on_second_block<T>(
+            **c.executor, [&c] { c.inner->fail_from_call(c.inner->calls() + c.failing_call); },
+            DctError::fft_error("injected inner failure"));
     }
 }
 
@@ -287,12 +250,7 @@ std::vector<T> plain_split_radix(std::span<const T> x, const DctExecutor<T>& hal
     std::vector<T> w(n);
     for (std::size_t i = 0; i < n / 4; ++i) {
         const double fraction = (static_cast<double>(2 * i + 1) * -2.0) / (4.0 * static_cast<double>(n));
-        SinCos<T> sc;
-        if constexpr (std::is_same_v<T, float>) {
-            sc = sincospi(static_cast<float>(fraction));
-        } else {
-            sc = sincospi(fraction);
-        }
+        const SinCos<T> sc = sincospi_of<T>(fraction);
         const T c = sc.cos;
         const T s = -sc.sin;
         const T a = x[i], b = x[n - 1 - i], p = x[n / 2 - 1 - i], q = x[n / 2 + i];
@@ -563,14 +521,7 @@ TEST(CoprimeOutputMap, RefusesTablesShorterThanOneRowBeforeWriting) {
 
 // Broken internal preconditions raise assertion failures with fixed texts.
 TEST(Type2Assertions, Texts) {
-    auto message = [](auto build) -> std::string {
-        try {
-            build();
-        } catch (const AssertionFailure& failure) {
-            return failure.what();
-        }
-        return "no failure";
-    };
+    const auto message = testing::assertion_text;
     EXPECT_EQ(message([] { (void)Dct2Coprime<double>::create(direct_dct2<double>(6), direct_dct2<double>(4)); }),
               "This is an internal configuration error, co-prime algorithm is called on numbers 6x4 that are not "
               "relatively primes");

@@ -3,13 +3,17 @@
 // record of the scratch each run was lent, and an optional injected failure.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <ostream>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "batch.hpp"
@@ -143,6 +147,32 @@ void check_every_way_against_reference(const DctExecutor<T>& executor, Transform
         ASSERT_TRUE(executor.execute_with_scratch(single, scratch));
         EXPECT_TRUE(std::equal(single.begin(), single.end(), out_of_place.begin() + b * n));
         EXPECT_LT(reference::relative_rms_error<T>(single, reference::unscaled(kind, block)), tolerance<T>());
+    }
+}
+
+// A composite of one kind and length for the tables of the composite tests.
+template <class T>
+struct Composite {
+    std::string name;
+    TransformType kind;
+    std::size_t n;
+    // Builds the executor over direct inner executors whose scratch lengths are
+    // `inner_scratch` (and one more for a second inner executor).
+    std::function<Result<ExecutorHandle<T>>(std::size_t inner_scratch)> build;
+};
+
+// Every composite of the table, over inner executors needing no scratch and
+// needing 5 (lent exactly), run every way against the reference.
+template <class T>
+void check_composites_every_way(const std::vector<Composite<T>>& cases) {
+    for (std::size_t inner_scratch : {0, 5}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name + " N=" + std::to_string(c.n) + " inner scratch " + std::to_string(inner_scratch));
+            auto planned = c.build(inner_scratch);
+            ASSERT_TRUE(planned);
+            ASSERT_EQ((*planned)->length(), c.n);
+            check_every_way_against_reference(**planned, c.kind);
+        }
     }
 }
 

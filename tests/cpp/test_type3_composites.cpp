@@ -21,6 +21,7 @@
 namespace velta {
 namespace {
 
+using testing::Composite;
 using testing::direct_sum;
 using testing::sample_input;
 using testing::tolerance;
@@ -43,16 +44,6 @@ template <class T>
 Result<ExecutorHandle<T>> via_fft(TransformType kind, std::size_t n) {
     return kind == TransformType::Dct3 ? Dct3ViaFft<T>::create(n) : Dst3ViaFft<T>::create(n);
 }
-
-template <class T>
-struct Composite {
-    std::string name;
-    TransformType kind;
-    std::size_t n;
-    // Builds the executor; split-radix ones over direct inner executors whose
-    // scratch lengths are `inner_scratch` (half) and one more (quarter).
-    std::function<Result<ExecutorHandle<T>>(std::size_t inner_scratch)> build;
-};
 
 template <class T>
 std::vector<Composite<T>> composites() {
@@ -80,15 +71,7 @@ TYPED_TEST_SUITE(Type3Composite, Precisions);
 // and never writes it), in place and in batches, against the reference.
 TYPED_TEST(Type3Composite, MatchReferenceInPlaceOutOfPlaceAndInBatches) {
     using T = TypeParam;
-    for (std::size_t inner_scratch : {0, 5}) {
-        for (const auto& c : composites<T>()) {
-            SCOPED_TRACE(c.name + " N=" + std::to_string(c.n) + " inner scratch " + std::to_string(inner_scratch));
-            auto planned = c.build(inner_scratch);
-            ASSERT_TRUE(planned);
-            ASSERT_EQ((*planned)->length(), c.n);
-            testing::check_every_way_against_reference(**planned, c.kind);
-        }
-    }
+    testing::check_composites_every_way(composites<T>());
 }
 
 // A unit impulse at x0 gives 1/2 in every DCT-III output; at x[N-1] it gives

@@ -19,17 +19,15 @@
 namespace velta {
 namespace {
 
+using testing::Composite;
 using testing::direct_dct2;
 using testing::direct_sum;
 using testing::sample_input;
-using testing::tolerance;
 
 template <class T>
 std::shared_ptr<testing::DirectSum<T>> direct_dct4(std::size_t n, std::size_t scratch = 0) {
     return direct_sum<T>(TransformType::Dct4, n, scratch);
 }
-
-using testing::Composite;
 
 template <class T, std::size_t P>
 void add_odd_radix(std::vector<Composite<T>>& cases) {
@@ -76,7 +74,7 @@ TYPED_TEST_SUITE(Type4Composite, Precisions);
 
 TYPED_TEST(Type4Composite, MatchReferenceInPlaceOutOfPlaceAndInBatches) {
     using T = TypeParam;
-    testing::check_composites<T>(composites<T>(), reference::unscaled<T>, tolerance<T>());
+    testing::check_composites_every_way(composites<T>());
 }
 
 TYPED_TEST(Type4Composite, ScratchLengthsAndLending) {

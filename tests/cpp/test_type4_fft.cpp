@@ -18,8 +18,6 @@
 namespace velta {
 namespace {
 
-using testing::tolerance;
-
 template <class T>
 class Type4Fft : public ::testing::Test {};
 using Precisions = ::testing::Types<float, double>;
@@ -37,16 +35,15 @@ ExecutorHandle<T> even(std::size_t n) {
 
 TYPED_TEST(Type4Fft, MatchTheReferenceInPlaceOutOfPlaceAndInBatches) {
     using T = TypeParam;
-    auto dct4 = [](std::span<const T> block) { return reference::unscaled(TransformType::Dct4, block); };
     // Both middle forms (N mod 4 = 1 and 3), and lengths whose FFT is prime.
     for (std::size_t n : {1, 3, 5, 7, 9, 11, 13, 31, 37, 41, 43, 53, 97, 509, 1021}) {
         SCOPED_TRACE("Dct4Odd N=" + std::to_string(n));
-        testing::check_against_reference<T>(*odd<T>(n), dct4, tolerance<T>(), static_cast<std::uint32_t>(n));
+        testing::check_every_way_against_reference(*odd<T>(n), TransformType::Dct4);
     }
     // Lengths divisible by 4 and, built directly, twice an odd length.
     for (std::size_t n : {2, 4, 6, 8, 46, 92, 100, 116, 124, 1000}) {
         SCOPED_TRACE("Dct4FftEven N=" + std::to_string(n));
-        testing::check_against_reference<T>(*even<T>(n), dct4, tolerance<T>(), static_cast<std::uint32_t>(n));
+        testing::check_every_way_against_reference(*even<T>(n), TransformType::Dct4);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "failing_engine.hpp"
 #include "planners.hpp"
 #include "reference.hpp"
-#include "sweep.hpp"
+#include "planned_sweep.hpp"
 #include "test_type2_support.hpp"
 #include "type4/dst.hpp"
 #include "type4/fft.hpp"
@@ -25,6 +25,7 @@ namespace velta {
 namespace {
 
 using reference::Real;
+using testing::accuracy_bound;
 using testing::is_a;
 using testing::planned_error;
 
@@ -32,57 +33,34 @@ constexpr TransformType kKinds[] = {TransformType::Dct4, TransformType::Dst4};
 
 std::string name_of(TransformType kind) { return kind == TransformType::Dct4 ? "DCT-IV" : "DST-IV"; }
 
-// 8 eps log2 N (log2 N taken as at least 1).
-template <class T>
-double accuracy_bound(std::size_t n) {
-    const double eps = std::numeric_limits<T>::epsilon();
-    return 8 * eps * std::max(1.0, std::log2(static_cast<double>(n)));
-}
-
-// The sums at the chosen outputs, times sqrt(2/N) unless unscaled (both the
-// scaled and the orthonormal forms of these kinds have no end weights).
-std::vector<Real> reference_outputs(TransformType kind, std::span<const float> x, std::span<const std::size_t> outputs,
-                                    Scaling scaling) {
-    const std::size_t n = x.size();
-    const reference::KernelTable table(kind, n);
-    const Real factor = scaling == Scaling::None ? 1 : std::sqrt(Real(2) / static_cast<Real>(n));
-    std::vector<Real> sums;
-    for (std::size_t k : outputs) {
-        Real sum = 0;
-        for (std::size_t i = 0; i < n; ++i) sum += static_cast<Real>(x[i]) * table(i, k);
-        sums.push_back(sum * factor);
-    }
-    return sums;
-}
-
 // Inputs exactly representable in single precision, so one reference serves both precisions.
 TEST(PlannedType4, EveryLengthAgainstTheReference) {
-    std::map<std::string, std::pair<double, std::size_t>> worst;
+    std::map<std::string, testing::Worst> worst;  // error / bound
     for (TransformType kind : kKinds) {
         for (std::size_t n : testing::sweep_lengths()) {
             const auto input = testing::sample_input<float>(n, static_cast<std::uint32_t>(n));
             const auto outputs = testing::compared_outputs(n);
+            const auto sums = testing::reference_sums(kind, input, outputs);
             for (Scaling scaling : {Scaling::None, Scaling::Scale, Scaling::Ortho}) {
                 SCOPED_TRACE(name_of(kind) + " N=" + std::to_string(n) + " scaling " +
                              std::to_string(static_cast<int>(scaling)));
-                const auto expected = reference_outputs(kind, input, outputs, scaling);
+                const auto& expected = sums.by_scaling[static_cast<int>(scaling)];
                 const double error_double = planned_error<double>(kind, scaling, input, outputs, expected);
                 const double error_float = planned_error<float>(kind, scaling, input, outputs, expected);
                 EXPECT_LT(error_double, accuracy_bound<double>(n));
                 EXPECT_LT(error_float, accuracy_bound<float>(n));
-                for (auto [precision, error, bound] : {std::tuple{"double", error_double, accuracy_bound<double>(n)},
-                                                       std::tuple{"single", error_float, accuracy_bound<float>(n)}}) {
-                    auto& w = worst[name_of(kind) + " " + precision];
-                    if (error / bound > w.first) w = {error / bound, n};
+                for (auto [precision, ratio] : {std::pair{"double", error_double / accuracy_bound<double>(n)},
+                                                std::pair{"single", error_float / accuracy_bound<float>(n)}}) {
+                    testing::Worst& w = worst[name_of(kind) + " " + precision];
+                    if (ratio > w.error) w = {ratio, n};
                 }
             }
         }
     }
-    for (const auto& [name, w] : worst)
-        std::cout << "worst " << name << ": " << w.first << " of the bound at N=" << w.second << "\n";
+    for (const auto& [heading, w] : worst)
+        std::cout << "worst " << heading << ": " << w.error << " of 8 eps log2 N, at N=" << w.n << "\n";
 }
 
-// The inner executor of a composite of one of the listed types (empty for others).
 template <class T, class... Composites>
 ExecutorHandle<T> inner_executor(const ExecutorHandle<T>& handle) {
     ExecutorHandle<T> inner;
