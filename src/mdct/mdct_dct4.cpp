@@ -3,8 +3,19 @@
 #include <utility>
 
 #include "lanes.hpp"
+#include "planners.hpp"
 
 namespace velta {
+
+template <class T>
+Result<ExecutorHandle<T>> Mdct<T>::create(std::size_t n) {
+    if (n == 0) return fail(DctError::zero_sized_dct());
+    if (n % 2 != 0) return fail(DctError::only_even_transform(n));
+    if (const auto samples = frame_samples(n); !samples) return fail(samples.error());
+    auto dct4 = plan_dct4<T>(n);
+    if (!dct4) return fail(dct4.error());
+    return over(std::move(*dct4));
+}
 
 template <class T>
 Result<ExecutorHandle<T>> Mdct<T>::over(ExecutorHandle<T> dct4) {

@@ -15,6 +15,11 @@ namespace velta {
 template <class T>
 class Mdct final : public FrameExecutor<Mdct<T>, T, FrameDirection::SamplesToCoefficients> {
 public:
+    // In this order: ZeroSizedDct for N = 0, OnlyEvenTransform(N) for odd N,
+    // SizeOverflow(N, 2) where 2N does not fit, the DCT-IV planner's error
+    // unchanged, then as `over` its DCT-IV (N = 2: InvalidSizeMultiplier(2, 4)).
+    static Result<ExecutorHandle<T>> create(std::size_t n);
+
     // Over a DCT-IV executor of length L: InvalidSizeMultiplier(L, 4) for
     // L < 4, OnlyEvenTransform(L) for odd L, SizeOverflow where 2L or the
     // scratch length cannot be formed.

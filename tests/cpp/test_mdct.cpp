@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <string>
@@ -15,7 +16,10 @@
 #include "fft_adapter.hpp"
 #include "mdct/imdct_fft.hpp"
 #include "mdct/mdct_dct4.hpp"
+#include "planners.hpp"
 #include "reference.hpp"
+#include "sampled_sums.hpp"
+#include "slow_tests.hpp"
 #include "test_type2_support.hpp"
 #include "trigonometry.hpp"
 
@@ -65,16 +69,45 @@ void expect_frames_match(const DctExecutor<T>& executor, std::size_t in_frame, s
     }
 }
 
-TYPED_TEST(MdctFrames, ImdctGivesTheSumsOfEachFrame) {
+TYPED_TEST(MdctFrames, PlannedTransformsGiveTheSumsOfEachFrame) {
     using T = TypeParam;
-    // FFTs of 2, 3, 4, 5, 6 and 7 points, then a power of two, and 1000 (an
-    // FFT of 500 = 4 * 125) and 1022 (an FFT of the prime 511 = 7 * 73).
-    for (std::size_t n : {4, 6, 8, 10, 12, 14, 512, 1000, 1022}) {
+    // IMDCT FFTs of 2, 3, 4, 5, 6 and 7 points, a power of two, 500 = 4 * 125
+    // and the prime 511; DCT-IVs of the fixed kernels, radix 2, radix 5 over
+    // radix 5 (1000) and the FFT of 92.
+    for (std::size_t n : {4, 6, 8, 10, 12, 14, 92, 512, 1000, 1022}) {
         SCOPED_TRACE("N=" + std::to_string(n));
         auto imdct = Imdct<T>::create(n);
         ASSERT_TRUE(imdct) << imdct.error().diagnostic();
         EXPECT_EQ((*imdct)->length(), n);
         expect_frames_match<T>(**imdct, n, 2 * n, 2, [](std::span<const T> x) { return reference::imdct(x); });
+        auto mdct = Mdct<T>::create(n);
+        ASSERT_TRUE(mdct) << mdct.error().diagnostic();
+        EXPECT_EQ((*mdct)->length(), n);
+        EXPECT_EQ((*mdct)->scratch_length(), n + (*plan_dct4<T>(n))->scratch_length());
+        expect_frames_match<T>(**mdct, 2 * n, n, 2, [](std::span<const T> x) { return reference::mdct(x); });
+    }
+}
+
+// IMDCT(MDCT(x)) = (N/2)(x_n - x_(N-1-n)) for n < N and (N/2)(x_n + x_(3N-1-n))
+// beyond: neither transform scales or windows, and the aliasing of each half
+// is the mirror image of the other.
+TYPED_TEST(MdctFrames, TimeDomainAliasingCancellation) {
+    using T = TypeParam;
+    for (std::size_t n : {4, 6, 8, 10, 256, 1000, 4096}) {
+        SCOPED_TRACE("N=" + std::to_string(n));
+        const auto x = sample_input<T>(2 * n, static_cast<std::uint32_t>(n));
+        std::vector<T> coefficients(n);
+        std::vector<T> y(2 * n);
+        ASSERT_TRUE((*Mdct<T>::create(n))->execute_out_of_place(x, coefficients));
+        ASSERT_TRUE((*Imdct<T>::create(n))->execute_out_of_place(coefficients, y));
+        const reference::Real half = static_cast<reference::Real>(n) / 2;
+        std::vector<reference::Real> expected(2 * n);
+        for (std::size_t i = 0; i < n; ++i) {
+            expected[i] = half * (static_cast<reference::Real>(x[i]) - x[n - 1 - i]);
+            expected[n + i] = half * (static_cast<reference::Real>(x[n + i]) + x[2 * n - 1 - i]);
+        }
+        // Two transforms in a row: twice the bound of one.
+        EXPECT_LE(reference::relative_rms_error<T>(y, expected), 2 * accuracy_bound<T>(n));
     }
 }
 
@@ -166,14 +199,18 @@ TYPED_TEST(MdctFrames, ConstructorsRefuseInOrder) {
         std::size_t n;
         DctError expected;
     };
-    const Case imdct_cases[] = {
+    // N = 2 reaches the DCT-IV planner, which serves it, before the MDCT refuses it.
+    const Case refused[] = {
         {0, DctError::zero_sized_dct()},
         {1, DctError::only_even_transform(1)},
         {7, DctError::only_even_transform(7)},
         {2, DctError::invalid_size_multiplier(2, 4)},
         {huge_even, DctError::size_overflow(huge_even, 2)},
     };
-    for (const Case& c : imdct_cases) EXPECT_EQ(Imdct<T>::create(c.n).error(), c.expected) << c.n;
+    for (const Case& c : refused) {
+        EXPECT_EQ(Mdct<T>::create(c.n).error(), c.expected) << c.n;
+        EXPECT_EQ(Imdct<T>::create(c.n).error(), c.expected) << c.n;
+    }
 
     // Over a given DCT-IV, its length decides.
     const Case over_cases[] = {
@@ -193,6 +230,8 @@ TYPED_TEST(MdctFrames, FailuresOfTheFftAndOfTheDct4) {
     {
         testing::ScopedFftSource<T> scope(&testing::refusing_engine<T>);
         EXPECT_EQ(Imdct<T>::create(8).error(), DctError::cant_create_underlying_fft("the engine refused"));
+        // The DCT-IV of 92 runs on an FFT; its planner reports the refusal as FftError.
+        EXPECT_EQ(Mdct<T>::create(92).error(), DctError::fft_error("the engine refused"));
     }
     {
         // A plan of 3 points where 4 are needed: the engine refuses to run it.
@@ -259,13 +298,86 @@ std::vector<T> imdct_written_out(const std::vector<T>& x) {
     return y;
 }
 
-TYPED_TEST(MdctFrames, ImdctBitsFollowItsOperationOrder) {
+// The MDCT's operations in their order, written out: the fold, then the
+// planned DCT-IV of N out of place.
+template <class T>
+std::vector<T> mdct_written_out(const std::vector<T>& x) {
+    const std::size_t n = x.size() / 2;
+    std::vector<T> u(n);
+    for (std::size_t k = 0; k < n / 2; ++k) {
+        u[k] = -(x[3 * n / 2 - 1 - k] + x[3 * n / 2 + k]);
+        u[n / 2 + k] = x[k] - x[n - 1 - k];
+    }
+    std::vector<T> coefficients(n);
+    EXPECT_TRUE((*plan_dct4<T>(n))->execute_out_of_place(u, coefficients));
+    return coefficients;
+}
+
+TYPED_TEST(MdctFrames, BitsFollowTheOperationOrder) {
     using T = TypeParam;
     for (std::size_t n : {4, 6, 10, 16, 36, 128}) {
-        const auto x = sample_input<T>(n, static_cast<std::uint32_t>(n + 1));
+        const auto x = sample_input<T>(2 * n, static_cast<std::uint32_t>(n + 1));
+        const std::vector<T> coefficients(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
         std::vector<T> y(2 * n);
-        ASSERT_TRUE((*Imdct<T>::create(n))->execute_out_of_place(x, y));
-        EXPECT_EQ(y, imdct_written_out(x)) << n;
+        ASSERT_TRUE((*Imdct<T>::create(n))->execute_out_of_place(coefficients, y));
+        EXPECT_EQ(y, imdct_written_out(coefficients)) << n;
+        std::vector<T> folded(n);
+        ASSERT_TRUE((*Mdct<T>::create(n))->execute_out_of_place(x, folded));
+        EXPECT_EQ(folded, mdct_written_out(x)) << n;
+    }
+}
+
+// Sums of values[i] cos(pi m_i / (4N)) with m_i = start + i step, over the
+// period 8N of the MDCT kernel (the DCT-IV of N has the same angles).
+template <class T>
+reference::Real cosine_sum(const reference::KernelValues& cosines, std::span<const T> values, std::uint64_t start,
+                           std::uint64_t step) {
+    const std::uint64_t period = cosines.period();
+    std::uint64_t m = start % period;
+    step %= period;
+    reference::Real sum = 0;
+    for (const T v : values) {
+        sum += static_cast<reference::Real>(v) * cosines(m);
+        m += step;
+        m -= m >= period ? period : 0;
+    }
+    return sum;
+}
+
+// Long lengths keep the accuracy target, checked on a sample of the outputs:
+// FFTs of the IMDCT of 2^19, of the primes 65537 and 524287 and of odd and
+// mixed lengths; DCT-IVs of the MDCT by radix 2, radix 3 and 9 chains, the
+// FFT of multiples of 4 and the mixed radix 2.
+TYPED_TEST(MdctFrames, LongLengthsWithinTheAccuracyTarget) {
+    using T = TypeParam;
+    if (!testing::slow_tests_enabled()) GTEST_SKIP() << "long lengths: optimised build only";
+    for (std::size_t n : {480, 960, 1920, 94208, 131074, 393222, 708588, 1000000, 1048574, 1048576}) {
+        SCOPED_TRACE("N=" + std::to_string(n));
+        const reference::KernelValues cosines(TransformType::Dct4, n);
+        const std::uint64_t big_n = n;
+        const auto outputs_of = [&](std::size_t count) { return reference::sampled_outputs(count, 1024, 24); };
+
+        const auto samples = sample_input<T>(2 * n, static_cast<std::uint32_t>(n));
+        std::vector<T> coefficients(n);
+        ASSERT_TRUE((*Mdct<T>::create(n))->execute_out_of_place(samples, coefficients));
+        std::vector<T> picked;
+        std::vector<reference::Real> expected;
+        for (const std::size_t k : outputs_of(n)) {
+            picked.push_back(coefficients[k]);
+            expected.push_back(cosine_sum<T>(cosines, samples, (1 + big_n) * (2 * k + 1), 2 * (2 * k + 1)));
+        }
+        EXPECT_LE(reference::relative_rms_error<T>(picked, expected), accuracy_bound<T>(n)) << "MDCT";
+
+        std::vector<T> rebuilt(2 * n);
+        ASSERT_TRUE((*Imdct<T>::create(n))->execute_out_of_place(coefficients, rebuilt));
+        picked.clear();
+        expected.clear();
+        for (const std::size_t i : outputs_of(2 * n)) {
+            picked.push_back(rebuilt[i]);
+            expected.push_back(cosine_sum<T>(cosines, std::span<const T>(coefficients), 2 * i + 1 + big_n,
+                                             2 * (2 * i + 1 + big_n)));
+        }
+        EXPECT_LE(reference::relative_rms_error<T>(picked, expected), accuracy_bound<T>(n)) << "IMDCT";
     }
 }
 

@@ -241,14 +241,12 @@ def test_mdct_of_odd_length():
     ],
 )
 def test_mdct_planning_errors(kind, length, message):
-    skip_unless_available(kind)
     with pytest.raises(ValueError, match="^" + re.escape(message) + "$"):
         velta.dct(np.zeros(length), kind=kind)
 
 
 @pytest.mark.parametrize("dtype", ["f64", "f32"])
 def test_mdct_and_imdct_lengths(dtype, rng):
-    skip_unless_available("mdct", 8, dtype)
     numpy_type = DTYPES[dtype]
     coefficients = velta.dct(rng.standard_normal(16), kind="mdct", dtype=dtype, scaling="ortho")
     assert coefficients.shape == (8,) and coefficients.dtype == numpy_type

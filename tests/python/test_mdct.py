@@ -5,7 +5,7 @@ import numpy as np
 import pytest
 
 import velta
-from conftest import DTYPES, PI, assert_close, skip_unless_available
+from conftest import DTYPES, PI, assert_close
 
 LENGTHS = [4, 6, 8, 10, 12, 256, 480, 1000]
 
@@ -31,13 +31,10 @@ def imdct_reference(coefficients):
 
 @pytest.fixture(params=["mdct", "imdct"])
 def kind(request):
-    skip_unless_available(request.param)
     return request.param
 
 
 def test_known_values():
-    skip_unless_available("mdct")
-    skip_unless_available("imdct")
     expected_mdct = [-21.79660484084, -3.502246118921, 3.260624942869, 2.451655464534]
     expected_imdct = [2.505149087472, -2.344782428728, 2.344782428728, -2.505149087472,
                       4.723347805018, -5.090796492132, -5.090796492132, 4.723347805018]
@@ -91,7 +88,6 @@ def test_princen_bradley_reconstruction(n, dtype, rng):
     """Frames of 2N hop by N under the sine window, whose squares overlap to
     one: windowing before the MDCT and after the IMDCT, overlap-adding and
     dividing by N/2 gives back every sample that two frames cover."""
-    skip_unless_available("mdct")
     numpy_type = DTYPES[dtype]
     frames = 40
     signal = rng.standard_normal((frames + 1) * n).astype(numpy_type)

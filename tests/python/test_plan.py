@@ -239,7 +239,6 @@ def test_planning_errors(kind, length, message):
 
 @pytest.mark.parametrize("kind", ["mdct", "MDCT", "imdct", "iMdct"])
 def test_mdct_plans_refuse_in_place(kind):
-    skip_unless_available(kind, 8)
     plan = velta.DctPlan(kind, 8)
     for argument in (np.zeros(16), np.zeros(8), "not an array"):
         with pytest.raises(ValueError, match=exactly(IN_PLACE.format(kind))):
@@ -248,7 +247,6 @@ def test_mdct_plans_refuse_in_place(kind):
 
 @pytest.mark.parametrize("dtype", ["f64", "f32"])
 def test_mdct_plan_lengths(dtype, rng):
-    skip_unless_available("mdct", 8, dtype)
     numpy_type = DTYPES[dtype]
     mdct = velta.DctPlan("mdct", 8, dtype)
     samples = rng.standard_normal(16).astype(numpy_type)

@@ -138,8 +138,6 @@ def test_execute_refuses_read_only_array_untouched():
     [("mdct", 8, "type2", 4), ("type2", 4, "imdct", 8), ("imdct", 4, "mdct", 4), ("type2", 8, "mdct", 8)],
 )
 def test_mdct_inside_fails_leaving_the_array_untouched(width_kind, width, height_kind, height, rng):
-    for kind in {width_kind, height_kind} - {"type2"}:
-        skip_unless_available(kind, 8)
     plan = velta.DctPlan2D(velta.DctPlan(width_kind, width), velta.DctPlan(height_kind, height))
     data = rng.standard_normal(width * height)
     original = data.copy()

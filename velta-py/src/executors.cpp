@@ -1,7 +1,7 @@
 #include "executors.hpp"
 
-#include "mdct/factories.hpp"
 #include "mdct/imdct_fft.hpp"
+#include "mdct/mdct_dct4.hpp"
 #include "planners.hpp"
 
 namespace velta::python {
@@ -11,7 +11,7 @@ template <class T>
 Result<ExecutorHandle<T>> plan_kind(CanonicalKind kind, std::size_t n, Scaling scaling) {
     switch (kind.family) {
         case CanonicalKind::Family::Imdct: return Imdct<T>::create(n);
-        case CanonicalKind::Family::Mdct: return make_mdct<T>(n);
+        case CanonicalKind::Family::Mdct: return Mdct<T>::create(n);
         case CanonicalKind::Family::Transform: break;
     }
     return plan_transform<T>(kind.type, n, scaling);
