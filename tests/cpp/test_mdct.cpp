@@ -72,8 +72,8 @@ void expect_frames_match(const DctExecutor<T>& executor, std::size_t in_frame, s
 TYPED_TEST(MdctFrames, PlannedTransformsGiveTheSumsOfEachFrame) {
     using T = TypeParam;
     // IMDCT FFTs of 2, 3, 4, 5, 6 and 7 points, a power of two, 500 = 4 * 125
-    // and the prime 511; DCT-IVs of the fixed kernels, radix 2, radix 5 over
-    // radix 5 (1000) and the FFT of 92.
+    // and 511 = 7 * 73; MDCT DCT-IVs of the fixed kernels, the FFT of 92,
+    // radix 2 (512), a radix-5 chain (1000) and radix 7 over the mixed radix 2 (1022).
     for (std::size_t n : {4, 6, 8, 10, 12, 14, 92, 512, 1000, 1022}) {
         SCOPED_TRACE("N=" + std::to_string(n));
         auto imdct = Imdct<T>::create(n);
@@ -345,9 +345,10 @@ reference::Real cosine_sum(const reference::KernelValues& cosines, std::span<con
 }
 
 // Long lengths keep the accuracy target, checked on a sample of the outputs:
-// FFTs of the IMDCT of 2^19, of the primes 65537 and 524287 and of odd and
-// mixed lengths; DCT-IVs of the MDCT by radix 2, radix 3 and 9 chains, the
-// FFT of multiples of 4 and the mixed radix 2.
+// IMDCT FFTs of 2^19, of the primes 65537 and 524287 and of odd and mixed
+// lengths; MDCT DCT-IVs by radix 2 (2^20), radix-3, -5 and -9 chains
+// (393222, 10^6, 708588), the FFT of 94208 = 2^12 * 23 and the mixed radix 2
+// (131074, 1048574).
 TYPED_TEST(MdctFrames, LongLengthsWithinTheAccuracyTarget) {
     using T = TypeParam;
     if (!testing::slow_tests_enabled()) GTEST_SKIP() << "long lengths: optimised build only";
