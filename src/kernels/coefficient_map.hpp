@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "kernels/constants.hpp"
+
 namespace velta::coefficients {
 
 // Magnitudes below kFirstLiteral are table entries.
@@ -85,13 +87,6 @@ constexpr std::array<Output<Map::size>, Map::size> lay_out() {
     return outputs;
 }
 
-template <class T>
-struct Literals {
-    // The doubles nearest sqrt(2) and sqrt(3); single precision rounds them once.
-    static constexpr T sqrt2 = static_cast<T>(1.4142135623730951);
-    static constexpr T sqrt3 = static_cast<T>(1.7320508075688772);
-};
-
 template <class Map, class T>
 class Evaluation {
     static constexpr auto outputs = lay_out<Map>();
@@ -142,8 +137,8 @@ private:
         if constexpr (Magnitude == kOne) return value;
         else if constexpr (Magnitude == kTwo) return T(2) * value;
         else if constexpr (Magnitude == kHalf) return value * T(0.5);
-        else if constexpr (Magnitude == kSqrt2) return Literals<T>::sqrt2 * value;
-        else if constexpr (Magnitude == kSqrt3) return Literals<T>::sqrt3 * value;
+        else if constexpr (Magnitude == kSqrt2) return sqrt2<T>() * value;
+        else if constexpr (Magnitude == kSqrt3) return sqrt3<T>() * value;
         else return table[Magnitude] * value;
     }
 };

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "kernels/dct2_constants.hpp"
+#include "kernels/constants.hpp"
 #include "kernels/fixed_kernel.hpp"
 #include "kernels/odd_dct2_network.hpp"
 

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "butterflies.hpp"
-#include "kernels/dct2_constants.hpp"
+#include "kernels/constants.hpp"
 #include "kernels/fixed_kernel.hpp"
 #include "kernels/odd_dct2_network.hpp"
 #include "kernels/prime_factor_step.hpp"

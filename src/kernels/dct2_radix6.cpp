@@ -1,6 +1,6 @@
 #include "kernels/dct2_radix6.hpp"
 
-#include "kernels/dct2_constants.hpp"
+#include "kernels/constants.hpp"
 #include "trigonometry.hpp"
 
 namespace velta {

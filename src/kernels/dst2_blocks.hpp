@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "kernels/dct2_constants.hpp"
+#include "kernels/constants.hpp"
 
 namespace velta::dst2 {
 

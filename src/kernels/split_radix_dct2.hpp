@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <span>
 
-#include "kernels/dct2_constants.hpp"
+#include "kernels/constants.hpp"
 #include "trigonometry.hpp"
 
 namespace velta {

@@ -20,7 +20,7 @@
 #include <cstddef>
 #include <span>
 
-#include "kernels/dct2_constants.hpp"
+#include "kernels/constants.hpp"
 #include "kernels/type3_form.hpp"
 #include "twiddle.hpp"
 

@@ -1,6 +1,6 @@
 #include "mixed_radix6.hpp"
 
-#include "kernels/dct2_constants.hpp"
+#include "kernels/constants.hpp"
 #include "trigonometry.hpp"
 #include "assert_equal.hpp"
 #include "lanes.hpp"

@@ -1,4 +1,4 @@
-// Constants shared by several DCT-II kernels.
+// Constants shared by the fixed-length kernels of several kinds.
 #pragma once
 
 #include <type_traits>
@@ -14,6 +14,16 @@ constexpr T sqrt_half() {
         return 0.7071067811865476;
     } else {
         return 0.70710677f;
+    }
+}
+
+// sqrt(2), correctly rounded.
+template <class T>
+constexpr T sqrt2() {
+    if constexpr (std::is_same_v<T, double>) {
+        return 1.4142135623730951;
+    } else {
+        return 1.4142135f;
     }
 }
 
