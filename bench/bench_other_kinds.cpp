@@ -42,17 +42,6 @@ double time_executor(const velta::DctExecutor<T>& executor) {
     });
 }
 
-void beside_fftw(TransformType kind, fftw_r2r_kind fftw_kind, std::span<const std::size_t> lengths) {
-    std::printf("\n%s beside FFTW %s\n\n", kind == TransformType::Dct1 ? "DCT-I" : "DST-I",
-                kind == TransformType::Dct1 ? "REDFT00" : "RODFT00");
-    bench::print_table_header();
-    for (std::size_t n : lengths) {
-        const bench::Timing twice = bench::time_beside_fftw<double>(*plan<double>(kind, n), 1, fftw_kind);
-        const bench::Timing single = bench::time_beside_fftw<float>(*plan<float>(kind, n), 1, fftw_kind);
-        bench::print_table_row(n, twice, single);
-    }
-}
-
 constexpr TransformType kTypes5To8[] = {TransformType::Dct5, TransformType::Dst5, TransformType::Dct6,
                                         TransformType::Dst6, TransformType::Dct7, TransformType::Dst7,
                                         TransformType::Dct8, TransformType::Dst8};
@@ -79,8 +68,8 @@ void beside_dct2(std::span<const std::size_t> lengths) {
 
 int main(int argc, char** argv) {
     const std::vector<std::size_t> lengths = bench::lengths_from_arguments(argc, argv, kLengths);
-    beside_fftw(TransformType::Dct1, FFTW_REDFT00, lengths);
-    beside_fftw(TransformType::Dst1, FFTW_RODFT00, lengths);
+    bench::print_planned_table("DCT-I beside FFTW REDFT00", TransformType::Dct1, FFTW_REDFT00, lengths);
+    bench::print_planned_table("DST-I beside FFTW RODFT00", TransformType::Dst1, FFTW_RODFT00, lengths);
     beside_dct2<double>(lengths);
     beside_dct2<float>(lengths);
     return 0;
