@@ -1,7 +1,7 @@
 // DCT-IV kernels of odd length.
 #pragma once
 
-#include "kernels/dct2_constants.hpp"
+#include "kernels/constants.hpp"
 #include "kernels/fixed_kernel.hpp"
 
 namespace velta {

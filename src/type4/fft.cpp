@@ -3,7 +3,7 @@
 #include <string>
 
 #include "complex.hpp"
-#include "kernels/dct2_constants.hpp"
+#include "kernels/constants.hpp"
 #include "util.hpp"
 
 namespace velta {
