@@ -90,6 +90,29 @@ template <class T>
     return __builtin_shuffle(a, b, mask);
 }
 
+// The count x count block of rows[r] lane c transposed in place: lane c of
+// rows[r] becomes lane r of rows[c].
+template <class T>
+[[gnu::always_inline]] inline void transpose(Vector<T> (&rows)[count<T>]) {
+    if constexpr (count<T> == 2) {
+        const Vector<T> low = interleave_low<T>(rows[0], rows[1]);
+        rows[1] = interleave_high<T>(rows[0], rows[1]);
+        rows[0] = low;
+    } else {
+        static_assert(count<T> == 4);
+        const Vector<T> t0 = interleave_low<T>(rows[0], rows[1]);   // a0 b0 a1 b1
+        const Vector<T> t1 = interleave_high<T>(rows[0], rows[1]);  // a2 b2 a3 b3
+        const Vector<T> t2 = interleave_low<T>(rows[2], rows[3]);   // c0 d0 c1 d1
+        const Vector<T> t3 = interleave_high<T>(rows[2], rows[3]);  // c2 d2 c3 d3
+        constexpr Mask<T> first_halves{0, 1, 4, 5};
+        constexpr Mask<T> second_halves{2, 3, 6, 7};
+        rows[0] = __builtin_shuffle(t0, t2, first_halves);
+        rows[1] = __builtin_shuffle(t0, t2, second_halves);
+        rows[2] = __builtin_shuffle(t1, t3, first_halves);
+        rows[3] = __builtin_shuffle(t1, t3, second_halves);
+    }
+}
+
 // +1 in the even lanes and -1 in the odd ones; multiplying by it negates
 // exactly, lane by lane.
 template <class T>

@@ -10,16 +10,28 @@
 // Kernels never allocate. Their scratch is ignored unless the kernel declares
 // it a work area; then execute_with_scratch checks and uses the caller's
 // scratch, and the other operations use a stack area of their own.
+//
+// A kernel whose transform is a template over the sample type, also callable
+// on vectors (lanes.hpp), runs several blocks at once: lane l of sample i is
+// sample i of block l. Each lane rounds exactly like the scalar code, so the
+// results are the same bits; the blocks left over run one by one.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <span>
+#include <utility>
 
 #include "batch.hpp"
 #include "executor.hpp"
+#include "lanes.hpp"
 
 namespace velta {
+
+template <class Self, class T>
+concept TransformsLanes = requires(const Self& kernel, const lanes::Vector<T>* in, lanes::Vector<T>* out) {
+    kernel.transform(in, out);
+};
 
 enum class KernelScratch {
     Ignored,   // never checked, read or written, whatever scratch_length() reports
@@ -58,7 +70,10 @@ public:
     }
 
     Status execute_out_of_place(std::span<const T> input, std::span<T> output) const final {
-        if (auto checked = check_out_of_place_sizes(input.size(), output.size(), N); !checked) return checked;
+        // Equal lengths that are a multiple of N pass every check; only a
+        // failing call asks for its error, in the checks' order.
+        if (input.size() != output.size() || input.size() % N != 0) [[unlikely]]
+            return check_out_of_place_sizes(input.size(), output.size(), N);
         if constexpr (ScratchUse == KernelScratch::WorkArea) {
             std::array<T, ReportedScratch> work;
             run_out_of_place(input, output, work.data());
@@ -88,14 +103,56 @@ private:
         }
     }
 
-    void run_in_place(std::span<T> data, T* work) const {
-        for (std::size_t start = 0; start < data.size(); start += N)
-            transform_one(data.data() + start, data.data() + start, work);
+    // Lane l of v[i] is sample i of block l, for `width` blocks of N from
+    // `blocks`: whole squares of width samples by transposition, the rest
+    // lane by lane. Unrolled, so that the lanes stay in registers.
+    template <std::size_t... I>
+    [[gnu::always_inline]] static void gather(const T* blocks, lanes::Vector<T>* v, std::index_sequence<I...>) {
+        constexpr std::size_t width = lanes::count<T>;
+        auto square = [&]<std::size_t... L>(std::size_t i, std::index_sequence<L...>) __attribute__((always_inline)) {
+            lanes::Vector<T> rows[width] = {lanes::load(blocks + L * N + i)...};
+            lanes::transpose<T>(rows);
+            ((v[i + L] = rows[L]), ...);
+        };
+        (square(I * width, std::make_index_sequence<width>{}), ...);
+        for (std::size_t i = sizeof...(I) * width; i < N; ++i)
+            for (std::size_t l = 0; l < width; ++l) v[i][l] = blocks[l * N + i];
     }
 
+    template <std::size_t... I>
+    [[gnu::always_inline]] static void scatter(const lanes::Vector<T>* v, T* blocks, std::index_sequence<I...>) {
+        constexpr std::size_t width = lanes::count<T>;
+        auto square = [&]<std::size_t... L>(std::size_t i, std::index_sequence<L...>) __attribute__((always_inline)) {
+            lanes::Vector<T> rows[width] = {v[i + L]...};
+            lanes::transpose<T>(rows);
+            (lanes::store(blocks + L * N + i, rows[L]), ...);
+        };
+        (square(I * width, std::make_index_sequence<width>{}), ...);
+        for (std::size_t i = sizeof...(I) * width; i < N; ++i)
+            for (std::size_t l = 0; l < width; ++l) blocks[l * N + i] = v[i][l];
+    }
+
+    // `count` blocks from `in` to `out` (the same samples in place). Blocks
+    // shorter than a vector gain nothing from lanes and run one by one.
+    void run_blocks(const T* in, T* out, std::size_t count, T* work) const {
+        std::size_t block = 0;
+        if constexpr (TransformsLanes<Self, T> && N >= lanes::count<T>) {
+            constexpr std::size_t width = lanes::count<T>;
+            for (; block + width <= count; block += width) {
+                constexpr auto squares = std::make_index_sequence<N / width>{};
+                lanes::Vector<T> v[N];
+                gather(in + block * N, v, squares);
+                self().transform(v, v);
+                scatter(v, out + block * N, squares);
+            }
+        }
+        for (; block < count; ++block) transform_one(in + block * N, out + block * N, work);
+    }
+
+    void run_in_place(std::span<T> data, T* work) const { run_blocks(data.data(), data.data(), data.size() / N, work); }
+
     void run_out_of_place(std::span<const T> input, std::span<T> output, T* work) const {
-        for (std::size_t start = 0; start < input.size(); start += N)
-            transform_one(input.data() + start, output.data() + start, work);
+        run_blocks(input.data(), output.data(), input.size() / N, work);
     }
 };
 
