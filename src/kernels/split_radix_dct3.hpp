@@ -29,16 +29,16 @@ namespace velta {
 namespace split_radix {
 
 // One rotation j and its four outputs; j has the parity OddJ, so N-1-j and
-// h-1-j have the other one and h+j the same.
-template <class T, std::size_t N, TransformType Kind, bool OddJ>
-[[gnu::always_inline]] inline void rotate_type3(const T* even, const T* a, const T* b, const T* pairs, T* out,
-                                          std::size_t j) {
+// h-1-j have the other one and h+j the same. B' = -B at odd j is taken into
+// the signs: c A - s B is c A + s B' exactly.
+template <class T, std::size_t N, TransformType Kind, bool OddJ, class V>
+[[gnu::always_inline]] inline void rotate_type3(const V* even, const V* a, const V* b, const T* pairs, V* out,
+                                                std::size_t j) {
     constexpr std::size_t h = N / 2;
     const T c = pairs[2 * j];
     const T s = pairs[2 * j + 1];
-    const T b_signed = OddJ ? -b[j] : b[j];
-    const T u = c * a[j] + s * b_signed;
-    const T v = s * a[j] - c * b_signed;
+    const V u = OddJ ? c * a[j] - s * b[j] : c * a[j] + s * b[j];
+    const V v = OddJ ? s * a[j] + c * b[j] : s * a[j] - c * b[j];
     type3::write<Kind, OddJ>(out, j, even[j] + u);
     type3::write<Kind, !OddJ>(out, N - 1 - j, even[j] - u);
     type3::write<Kind, !OddJ>(out, h - 1 - j, even[h - 1 - j] + v);
@@ -47,20 +47,20 @@ template <class T, std::size_t N, TransformType Kind, bool OddJ>
 
 }  // namespace split_radix
 
-// One step. `half(T* v)` transforms h values in place, `quarter_a(T* v)` and
-// `quarter_b(T* v)` M values (a, then b); `pairs` holds c_0, s_0, c_1, ...
+// One step. `half(V* v)` transforms h values in place, `quarter_a(V* v)` and
+// `quarter_b(V* v)` M values (a, then b); `pairs` holds c_0, s_0, c_1, ...
 // The whole block is read before the first output is written, so `in` may
-// equal `out`.
-template <class T, std::size_t N, TransformType Kind, class Half, class QuarterA, class QuarterB>
-[[gnu::always_inline]] inline void split_radix_dct3_step(const T* in, T* out, const T* pairs, Half&& half,
+// equal `out`. The samples V are T, or several blocks side by side in lanes.
+template <class T, std::size_t N, TransformType Kind, class V, class Half, class QuarterA, class QuarterB>
+[[gnu::always_inline]] inline void split_radix_dct3_step(const V* in, V* out, const T* pairs, Half&& half,
                                                          QuarterA&& quarter_a, QuarterB&& quarter_b) {
     static_assert(N >= 4 && (N & (N - 1)) == 0);
     constexpr std::size_t h = N / 2;
     constexpr std::size_t m = N / 4;
     auto x = [in](std::size_t i) { return type3::read<Kind, N>(in, i); };
-    T even[h];
-    T a[m];
-    T b[m];
+    V even[h];
+    V a[m];
+    V b[m];
     for (std::size_t j = 0; j < h; ++j) even[j] = x(2 * j);
     if constexpr (m == 1) {
         a[0] = x(1);
@@ -128,22 +128,22 @@ struct SplitRadixDct3Layout<64> {
 
 // The type-III network of N = 1, 2, 4, ..., 32 points with the state laid out
 // by SplitRadixDct3Layout<N>: the DCT-III, or the DST-III when Kind says so.
-template <class T, std::size_t N, TransformType Kind = TransformType::Dct3>
-[[gnu::always_inline]] inline void split_radix_dct3(const T* in, T* out, [[maybe_unused]] const T* state) {
+template <class T, std::size_t N, TransformType Kind = TransformType::Dct3, class V>
+[[gnu::always_inline]] inline void split_radix_dct3(const V* in, V* out, [[maybe_unused]] const T* state) {
     if constexpr (N == 1) {
         out[0] = in[0] * T(0.5);
     } else if constexpr (N == 2) {
-        const T e = type3::read<Kind, N>(in, 0) * T(0.5);
-        const T t = type3::read<Kind, N>(in, 1) * sqrt_half<T>();
+        const V e = type3::read<Kind, N>(in, 0) * T(0.5);
+        const V t = type3::read<Kind, N>(in, 1) * sqrt_half<T>();
         type3::write<Kind, false>(out, 0, e + t);
         type3::write<Kind, true>(out, 1, e - t);
     } else {
         using Layout = SplitRadixDct3Layout<N>;
         split_radix_dct3_step<T, N, Kind>(
             in, out, state + Layout::own,
-            [state](T* v) { split_radix_dct3<T, N / 2>(v, v, state + Layout::half); },
-            [state](T* v) { split_radix_dct3<T, N / 4>(v, v, state + Layout::quarter_a); },
-            [state](T* v) { split_radix_dct3<T, N / 4>(v, v, state + Layout::quarter_b); });
+            [state](V* v) { split_radix_dct3<T, N / 2>(v, v, state + Layout::half); },
+            [state](V* v) { split_radix_dct3<T, N / 4>(v, v, state + Layout::quarter_a); },
+            [state](V* v) { split_radix_dct3<T, N / 4>(v, v, state + Layout::quarter_b); });
     }
 }
 

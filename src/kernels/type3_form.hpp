@@ -16,9 +16,9 @@ template <TransformType Kind>
 concept IsType3 = Kind == TransformType::Dct3 || Kind == TransformType::Dst3;
 
 // Sample i of the block of N as the DCT-III network sees it.
-template <TransformType Kind, std::size_t N, class T>
+template <TransformType Kind, std::size_t N, class V>
     requires IsType3<Kind>
-[[gnu::always_inline]] inline T read(const T* block, std::size_t i) {
+[[gnu::always_inline]] inline V read(const V* block, std::size_t i) {
     if constexpr (Kind == TransformType::Dst3) {
         return block[N - 1 - i];
     } else {
@@ -28,9 +28,9 @@ template <TransformType Kind, std::size_t N, class T>
 
 // Output k of the DCT-III network, stored as the kind's output k; `OddK`
 // states the parity of k, which the networks know when they are written.
-template <TransformType Kind, bool OddK, class T>
+template <TransformType Kind, bool OddK, class V>
     requires IsType3<Kind>
-[[gnu::always_inline]] inline void write(T* out, std::size_t k, T value) {
+[[gnu::always_inline]] inline void write(V* out, std::size_t k, V value) {
     if constexpr (Kind == TransformType::Dst3 && OddK) {
         out[k] = -value;
     } else {

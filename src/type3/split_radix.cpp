@@ -7,9 +7,10 @@ namespace velta {
 
 template <class T, TransformType Kind>
 Result<SplitRadixFields<T>> build_dct3_split_radix(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter) {
-    const char* message = Kind == TransformType::Dst3
-                              ? "Invalid DCT was received, quarter size is not multiple of half for Split-Radix DST-III"
-                              : "Invalid DCT was received, quarter size is not multiple of half for Split-Radix DCT-III";
+    const char* message =
+        Kind == TransformType::Dst3
+            ? "Invalid DCT was received, quarter size is not multiple of half for Split-Radix DST-III"
+            : "Invalid DCT was received, quarter size is not multiple of half for Split-Radix DCT-III";
     return build_split_radix_fields<T>(n, std::move(half), std::move(quarter), message);
 }
 

@@ -38,6 +38,8 @@ public:
         return run_split_radix_dct3<T, Kind>(fields_, input, output, scratch);
     }
 
+    const SplitRadixFields<T>& fields() const { return fields_; }
+
 private:
     SplitRadixFields<T> fields_;
 };

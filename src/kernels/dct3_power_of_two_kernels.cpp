@@ -1,4 +1,4 @@
-#include "kernels/dct3_power_of_two.hpp"
+#include "kernels/dct3_kernels.hpp"
 
 namespace velta {
 
