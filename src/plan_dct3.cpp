@@ -4,9 +4,29 @@
 #include "planners.hpp"
 #include "type3/fft.hpp"
 #include "type3/length_one.hpp"
+#include "type3/mixed_radix3.hpp"
+#include "type3/mixed_radix5.hpp"
+#include "type3/mixed_radix7.hpp"
+#include "type3/mixed_radix9.hpp"
 #include "type3/split_radix.hpp"
 
 namespace velta {
+namespace {
+
+// The executor of radix r over an inner DCT-III of length N/r.
+template <class T>
+Result<ExecutorHandle<T>> plan_odd_radix(std::size_t r, std::size_t n) {
+    auto inner = plan_dct3<T>(n / r);
+    if (!inner) return inner;
+    switch (r) {
+        case 9: return Dct3MixedRadix9<T>::create(std::move(*inner));
+        case 7: return Dct3MixedRadix7<T>::create(std::move(*inner));
+        case 5: return Dct3MixedRadix5<T>::create(std::move(*inner));
+        default: return Dct3MixedRadix3<T>::create(std::move(*inner));
+    }
+}
+
+}  // namespace
 
 template <class T>
 Result<ExecutorHandle<T>> plan_dct3(std::size_t n) {
@@ -14,6 +34,10 @@ Result<ExecutorHandle<T>> plan_dct3(std::size_t n) {
     if (n == 1) return make_executor<Dct3Kernel1<T>>();
     // The cache knows its lengths: an empty handle means no fixed kernel.
     if (auto kernel = cached_dct3_kernel<T>(n); !kernel || *kernel) return kernel;
+    // 9 before 3.
+    for (std::size_t r : {9, 7, 5, 3}) {
+        if (n % r == 0) return plan_odd_radix<T>(r, n);
+    }
     // Every power of two up to 64 is a kernel: this is 128 and above.
     if (std::has_single_bit(n)) {
         auto half = plan_dct3<T>(n / 2);

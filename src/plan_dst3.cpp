@@ -1,5 +1,6 @@
 #include <bit>
 
+#include "kernels/dct3_cache.hpp"
 #include "planners.hpp"
 #include "type3/fft.hpp"
 #include "type3/split_radix.hpp"
@@ -9,8 +10,11 @@ namespace velta {
 template <class T>
 Result<ExecutorHandle<T>> plan_dst3(std::size_t n) {
     if (n == 0) return fail(DctError::zero_sized_dct());
-    // Split radix over DCT-III halves and quarters.
-    if (n >= 32 && std::has_single_bit(n)) {
+    // The cache knows its lengths: an empty handle means no fixed kernel.
+    if (auto kernel = cached_dst3_kernel<T>(n); !kernel || *kernel) return kernel;
+    // Split radix over DCT-III halves and quarters; 4, 8 and 16 are kernels,
+    // so this is 32 and above.
+    if (n >= 3 && std::has_single_bit(n)) {
         auto half = plan_dct3<T>(n / 2);
         if (!half) return half;
         auto quarter = plan_dct3<T>(n / 4);
