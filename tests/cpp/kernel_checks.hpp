@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <type_traits>
 #include <random>
 #include <vector>
 
@@ -164,6 +166,25 @@ T rounded_trig_pi(bool cosine, long a, long n) {
         value = mpfr_get_flt(angle, MPFR_RNDN);
     }
     mpfr_clear(angle);
+    return value;
+}
+
+// The rounded value of cos(pi a) or sin(pi a) in T, for the argument a as
+// it is stored (not the fraction it was rounded from).
+template <class T>
+T mpfr_trig_pi(bool cosine, T a) {
+    mpfr_t in, out;
+    mpfr_init2(in, 64);
+    mpfr_init2(out, std::numeric_limits<T>::digits);
+    mpfr_set_d(in, static_cast<double>(a), MPFR_RNDN);
+    if (cosine) {
+        mpfr_cospi(out, in, MPFR_RNDN);
+    } else {
+        mpfr_sinpi(out, in, MPFR_RNDN);
+    }
+    const T value = std::is_same_v<T, float> ? mpfr_get_flt(out, MPFR_RNDN) : mpfr_get_d(out, MPFR_RNDN);
+    mpfr_clear(in);
+    mpfr_clear(out);
     return value;
 }
 

@@ -12,7 +12,7 @@
 
 #include "kernel_checks.hpp"
 #include "kernels/dct3_cache.hpp"
-#include "kernels/dct3_power_of_two.hpp"
+#include "kernels/dct3_kernels.hpp"
 #include "reference.hpp"
 
 namespace velta {
@@ -165,7 +165,7 @@ std::vector<T> rotations(std::size_t n) {
 template <class Kernel>
 std::vector<typename Kernel::value_type> state_of(std::size_t n) {
     const auto handle = cached_dct3<typename Kernel::value_type>(n);
-    const auto& state = dynamic_cast<const Kernel&>(*handle).state();
+    const auto& state = dynamic_cast<const Kernel&>(*handle).table();
     return {state.begin(), state.end()};
 }
 

@@ -182,24 +182,7 @@ TYPED_TEST(DirectKernels, FormulasWrittenOutInFull) {
     }
 }
 
-// The rounded value of cos(pi a) or sin(pi a) in T, for the argument a as
-// it is stored (not the fraction it was rounded from).
-template <class T>
-T mpfr_trig_pi(bool cosine, T a) {
-    mpfr_t in, out;
-    mpfr_init2(in, 64);
-    mpfr_init2(out, std::numeric_limits<T>::digits);
-    mpfr_set_d(in, static_cast<double>(a), MPFR_RNDN);
-    if (cosine) {
-        mpfr_cospi(out, in, MPFR_RNDN);
-    } else {
-        mpfr_sinpi(out, in, MPFR_RNDN);
-    }
-    const T value = std::is_same_v<T, float> ? mpfr_get_flt(out, MPFR_RNDN) : mpfr_get_d(out, MPFR_RNDN);
-    mpfr_clear(in);
-    mpfr_clear(out);
-    return value;
-}
+using testing::mpfr_trig_pi;
 
 // 2 cos(pi j / d) as the DCT-I planner computes it: the cosine at the fraction
 // rounded to the precision in use, rounded, and doubled.

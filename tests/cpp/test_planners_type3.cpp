@@ -3,6 +3,7 @@
 // orthonormal type-II transforms, the structure of the plans and their errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -14,7 +15,12 @@
 #include "planners.hpp"
 #include "test_type2_support.hpp"
 #include "type3/fft.hpp"
+#include "kernels/dct3_cache.hpp"
 #include "type3/length_one.hpp"
+#include "type3/mixed_radix3.hpp"
+#include "type3/mixed_radix5.hpp"
+#include "type3/mixed_radix7.hpp"
+#include "type3/mixed_radix9.hpp"
 #include "type3/split_radix.hpp"
 
 namespace velta {
@@ -46,7 +52,8 @@ TEST(PlannedType3, EveryLengthAgainstTheReference) {
             }
         }
     }
-    for (const auto& [heading, w] : worst) std::cout << "worst " << heading << ": " << w.error << " at N=" << w.n << "\n";
+    for (const auto& [heading, w] : worst)
+        std::cout << "worst " << heading << ": " << w.error << " at N=" << w.n << "\n";
 }
 
 // The orthonormal type-III transform undoes the orthonormal type-II one.
@@ -102,21 +109,82 @@ TYPED_TEST(Type3Planners, ScratchLengthsShowTheStructure) {
     EXPECT_EQ((*plan_dst3<T>(256))->scratch_length(), 384u);
 }
 
+// A plan as text: "kernel N" for the cached kernel of N, "length one",
+// "FFT N", "radix r over (...)", "split radix over (...) and (...)".
+template <class T>
+std::string structure(const ExecutorHandle<T>& plan, TransformType kind = TransformType::Dct3) {
+    const std::size_t n = plan->length();
+    const auto cached = kind == TransformType::Dct3 ? cached_dct3_kernel<T>(n) : cached_dst3_kernel<T>(n);
+    if (cached && *cached == plan) return "kernel " + std::to_string(n);
+    if (is<Dct3Kernel1<T>>(plan)) return "length one";
+    if (is<Dct3ViaFft<T>>(plan) || is<Dst3ViaFft<T>>(plan)) return "FFT " + std::to_string(n);
+    auto odd = [&plan]<class Radix>(Radix) -> std::string {
+        const auto* executor = dynamic_cast<const Dct3OddRadix<T, Radix>*>(plan.get());
+        if (executor == nullptr) return "";
+        return "radix " + std::to_string(Radix::r) + " over (" + structure<T>(executor->inner()) + ")";
+    };
+    for (const std::string& text : {odd(Dct3Radix3{}), odd(Dct3Radix5{}), odd(Dct3Radix7{}), odd(Dct3Radix9{})})
+        if (!text.empty()) return text;
+    const SplitRadixFields<T>* fields = nullptr;
+    if (const auto* split = dynamic_cast<const Dct3SplitRadix<T>*>(plan.get())) fields = &split->fields();
+    if (const auto* split = dynamic_cast<const Dst3SplitRadix<T>*>(plan.get())) fields = &split->fields();
+    if (fields != nullptr)
+        return "split radix over (" + structure<T>(fields->half) + ") and (" + structure<T>(fields->quarter) + ")";
+    return "unknown";
+}
+
 TYPED_TEST(Type3Planners, DecisionOrder) {
     using T = TypeParam;
-    auto dct3 = [](std::size_t n) { return *plan_dct3<T>(n); };
-    auto dst3 = [](std::size_t n) { return *plan_dst3<T>(n); };
+    auto dct3 = [](std::size_t n) { return structure<T>(*plan_dct3<T>(n)); };
+    auto dst3 = [](std::size_t n) { return structure<T>(*plan_dst3<T>(n), TransformType::Dst3); };
     // Length 1: a new executor each time, not a cached one.
-    EXPECT_TRUE((is<Dct3Kernel1<T>>(dct3(1))));
-    EXPECT_NE(dct3(1).get(), dct3(1).get());
-    EXPECT_TRUE((is<Dst3ViaFft<T>>(dst3(1))));
-    // The cached kernels: two plans share one instance.
-    for (std::size_t n : {2, 4, 8, 16, 32, 64}) EXPECT_EQ(dct3(n).get(), dct3(n).get()) << n;
-    for (std::size_t n : {128, 1024, 65536}) EXPECT_TRUE((is<Dct3SplitRadix<T>>(dct3(n)))) << n;
-    for (std::size_t n : {17, 19, 22, 23, 29, 31, 34, 37, 100, 1000, 10007})
-        EXPECT_TRUE((is<Dct3ViaFft<T>>(dct3(n)))) << n;
-    for (std::size_t n : {6, 7, 9, 10, 11, 12, 13, 14, 15, 17, 100}) EXPECT_TRUE((is<Dst3ViaFft<T>>(dst3(n)))) << n;
-    for (std::size_t n : {32, 4096}) EXPECT_TRUE((is<Dst3SplitRadix<T>>(dst3(n)))) << n;
+    EXPECT_EQ(dct3(1), "length one");
+    EXPECT_NE(plan_dct3<T>(1)->get(), plan_dct3<T>(1)->get());
+    EXPECT_EQ(dst3(1), "FFT 1");
+    // Every cached length is its kernel, the same instance for every plan; no other length is.
+    const std::vector<std::size_t> cached{2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                          15, 16, 18, 20, 21, 24, 26, 28, 30, 32, 35, 36, 64};
+    for (std::size_t n = 2; n <= 200; ++n) {
+        const bool kernel = std::find(cached.begin(), cached.end(), n) != cached.end();
+        EXPECT_EQ(dct3(n) == "kernel " + std::to_string(n), kernel) << n;
+        EXPECT_EQ(plan_dct3<T>(n)->get() == plan_dct3<T>(n)->get(), kernel) << n;
+    }
+    for (std::size_t n : {2, 3, 4, 5, 8, 16}) {
+        EXPECT_EQ(dst3(n), "kernel " + std::to_string(n));
+        EXPECT_EQ(plan_dst3<T>(n)->get(), plan_dst3<T>(n)->get()) << n;
+    }
+    const std::vector<std::pair<std::size_t, std::string>> dct3_plans{
+        {17, "FFT 17"},
+        {37, "FFT 37"},
+        {25, "radix 5 over (kernel 5)"},
+        {27, "radix 9 over (kernel 3)"},
+        {33, "radix 3 over (kernel 11)"},
+        {40, "radix 5 over (kernel 8)"},
+        {45, "radix 9 over (kernel 5)"},
+        {48, "radix 3 over (kernel 16)"},
+        {49, "radix 7 over (kernel 7)"},
+        {54, "radix 9 over (kernel 6)"},
+        {96, "radix 3 over (kernel 32)"},
+        {105, "radix 7 over (kernel 15)"},
+        {255, "radix 5 over (radix 3 over (FFT 17))"},
+        {1000, "radix 5 over (radix 5 over (radix 5 over (kernel 8)))"},
+        {128, "split radix over (kernel 64) and (kernel 32)"},
+        {256, "split radix over (split radix over (kernel 64) and (kernel 32)) and (kernel 64)"},
+        {10007, "FFT 10007"},
+    };
+    for (const auto& [n, text] : dct3_plans) EXPECT_EQ(dct3(n), text);
+    const std::vector<std::pair<std::size_t, std::string>> dst3_plans{
+        {6, "FFT 6"},
+        {7, "FFT 7"},
+        {9, "FFT 9"},
+        {15, "FFT 15"},
+        {17, "FFT 17"},
+        {32, "split radix over (kernel 16) and (kernel 8)"},
+        {64, "split radix over (kernel 32) and (kernel 16)"},
+        {128, "split radix over (kernel 64) and (kernel 32)"},
+        {100, "FFT 100"},
+    };
+    for (const auto& [n, text] : dst3_plans) EXPECT_EQ(dst3(n), text);
 }
 
 TYPED_TEST(Type3Planners, ZeroLengthAndLengthOne) {
@@ -152,20 +220,24 @@ TYPED_TEST(Type3Planners, FailingEngine) {
     {
         testing::ScopedFftSource<T> scope(&testing::refusing_engine<T>);
         const DctError refused = DctError::cant_create_underlying_fft("the engine refused");
-        for (std::size_t n : {3, 17, 1000}) EXPECT_EQ(plan_dct3<T>(n).error(), refused) << n;
-        for (std::size_t n : {1, 10, 16}) EXPECT_EQ(plan_dst3<T>(n).error(), refused) << n;
+        // Deep in a tree too (radix 9 over the FFT of 17; radix 5 over radix 3
+        // over it): the levels planned on the way are released (the sanitizer build checks).
+        for (std::size_t n : {17, 153, 255}) EXPECT_EQ(plan_dct3<T>(n).error(), refused) << n;
+        for (std::size_t n : {1, 10, 100}) EXPECT_EQ(plan_dst3<T>(n).error(), refused) << n;
         EXPECT_EQ(plan_transform<T>(TransformType::Dst3, 100, Scaling::Ortho).error(), refused);
         // Lengths that need no FFT plan as before.
-        EXPECT_TRUE(plan_dct3<T>(1024));
-        EXPECT_TRUE(plan_dst3<T>(2048));
+        for (std::size_t n : {3, 1000, 1024}) EXPECT_TRUE(plan_dct3<T>(n)) << n;
+        for (std::size_t n : {5, 16, 2048}) EXPECT_TRUE(plan_dst3<T>(n)) << n;
     }
     testing::ScopedFftSource<T> scope(&testing::mismatched_engine<T>);
     for (TransformType kind : {TransformType::Dct3, TransformType::Dst3}) {
-        auto plan = plan_transform<T>(kind, 10, Scaling::Ortho);
+        auto plan = plan_transform<T>(kind, 17, Scaling::Ortho);
         ASSERT_TRUE(plan);
-        std::vector<T> data(20, T(1));
-        EXPECT_EQ((*plan)->execute(data).error().message(),
-                  "Underlying fft error Size 10 is assumed to be multiplier of 3 to execute many DFT, but it wasn't");
+        std::vector<T> data(34, T(1));
+        const auto status = (*plan)->execute(data);
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.error().message(),
+                  "Underlying fft error Size 17 is assumed to be multiplier of 3 to execute many DFT, but it wasn't");
     }
 }
 

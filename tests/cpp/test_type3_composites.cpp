@@ -15,7 +15,12 @@
 #include "reference.hpp"
 #include "test_type2_support.hpp"
 #include "type3/fft.hpp"
+#include "type3/coprime.hpp"
 #include "type3/length_one.hpp"
+#include "type3/mixed_radix3.hpp"
+#include "type3/mixed_radix5.hpp"
+#include "type3/mixed_radix7.hpp"
+#include "type3/mixed_radix9.hpp"
 #include "type3/split_radix.hpp"
 
 namespace velta {
@@ -58,6 +63,22 @@ std::vector<Composite<T>> composites() {
             cases.push_back({std::string(name(kind)) + " via FFT", kind, n,
                              [kind, n](std::size_t) { return via_fft<T>(kind, n); }});
         }
+    }
+    auto odd = [&cases](const char* title, std::size_t r, auto create) {
+        for (std::size_t inner : {1, 2, 3, 4, 8, 13}) {
+            cases.push_back({title, TransformType::Dct3, r * inner,
+                             [inner, create](std::size_t s) { return create(direct_dct3<T>(inner, s)); }});
+        }
+    };
+    odd("radix 3", 3, Dct3MixedRadix3<T>::create);
+    odd("radix 5", 5, Dct3MixedRadix5<T>::create);
+    odd("radix 7", 7, Dct3MixedRadix7<T>::create);
+    odd("radix 9", 9, Dct3MixedRadix9<T>::create);
+    const std::vector<std::pair<std::size_t, std::size_t>> coprime{{5, 3}, {3, 5}, {17, 15}, {4, 3}, {1, 1}, {7, 1}};
+    for (auto [w, h] : coprime) {
+        cases.push_back({"co-prime", TransformType::Dct3, w * h, [w, h](std::size_t s) {
+                             return Dct3Coprime<T>::create(direct_dct3<T>(w, s), direct_dct3<T>(h, s + 3));
+                         }});
     }
     return cases;
 }
@@ -202,31 +223,47 @@ TYPED_TEST(Type3Composite, ChecksComeFirstAndWriteNothing) {
 }
 
 // An inner failure on the second block is returned unchanged: the first block
-// holds its result, the second and third are left as they were.
+// holds its result, the second and third are left as they were (in place they
+// hold their input, out of place their destination is not written).
 TYPED_TEST(Type3Composite, InnerFailureLeavesTheFailingBlockUnwritten) {
     using T = TypeParam;
+    struct Case {
+        std::string name;
+        std::shared_ptr<testing::DirectSum<T>> failing;  // runs once per block
+        ExecutorHandle<T> executor;
+    };
+    std::vector<Case> cases;
     for (TransformType kind : {TransformType::Dct3, TransformType::Dst3}) {
-        for (bool fail_half : {true, false}) {
-            SCOPED_TRACE(std::string(name(kind)) + (fail_half ? " half" : " quarter"));
-            auto half = direct_dct3<T>(16);
-            auto quarter = direct_dct3<T>(8);
-            auto executor = *split_radix<T>(kind, 32, half, quarter);
-            const auto input = sample_input<T>(3 * 32);
-            std::vector<T> first(input.begin(), input.begin() + 32);
-            ASSERT_TRUE(executor->execute(first));
-            auto& failing = fail_half ? *half : *quarter;
-            for (bool in_place : {true, false}) {
-                // Each block calls each inner executor once: the second block fails.
-                failing.fail_from_call(failing.calls() + 1);
-                std::vector<T> data = input;
-                std::vector<T> output(input.size(), T(7));
-                const auto status = in_place ? executor->execute(data) : executor->execute_out_of_place(input, output);
-                EXPECT_EQ(status.error(), DctError::fft_error("injected inner failure"));
-                const std::vector<T>& written = in_place ? data : output;
-                EXPECT_TRUE(std::equal(first.begin(), first.end(), written.begin()));
-                for (std::size_t i = 32; i < input.size(); ++i)
-                    ASSERT_EQ(written[i], in_place ? input[i] : T(7)) << i;
-            }
+        auto half = direct_dct3<T>(16);
+        auto quarter = direct_dct3<T>(8);
+        cases.push_back({std::string(name(kind)) + " split radix, half", half,
+                         *split_radix<T>(kind, 32, half, direct_dct3<T>(8))});
+        cases.push_back({std::string(name(kind)) + " split radix, quarter", quarter,
+                         *split_radix<T>(kind, 32, direct_dct3<T>(16), quarter)});
+    }
+    auto inner = direct_dct3<T>(4);
+    cases.push_back({"radix 3", inner, *Dct3MixedRadix3<T>::create(inner)});
+    inner = direct_dct3<T>(2);
+    cases.push_back({"radix 9", inner, *Dct3MixedRadix9<T>::create(inner)});
+    auto longer = direct_dct3<T>(5);
+    auto shorter = direct_dct3<T>(3);
+    cases.push_back({"co-prime, long", longer, *Dct3Coprime<T>::create(longer, direct_dct3<T>(3))});
+    cases.push_back({"co-prime, short", shorter, *Dct3Coprime<T>::create(direct_dct3<T>(5), shorter)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t n = c.executor->length();
+        const auto input = sample_input<T>(3 * n);
+        std::vector<T> first(input.begin(), input.begin() + n);
+        ASSERT_TRUE(c.executor->execute(first));
+        for (bool in_place : {true, false}) {
+            c.failing->fail_from_call(c.failing->calls() + 1);
+            std::vector<T> data = input;
+            std::vector<T> output(input.size(), T(7));
+            const auto status = in_place ? c.executor->execute(data) : c.executor->execute_out_of_place(input, output);
+            EXPECT_EQ(status.error(), DctError::fft_error("injected inner failure"));
+            const std::vector<T>& written = in_place ? data : output;
+            EXPECT_TRUE(std::equal(first.begin(), first.end(), written.begin()));
+            for (std::size_t i = n; i < input.size(); ++i) ASSERT_EQ(written[i], in_place ? input[i] : T(7)) << i;
         }
     }
 }
