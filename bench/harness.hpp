@@ -135,4 +135,30 @@ inline void print_planned_table(const char* title, velta::TransformType kind, ff
     }
 }
 
+// One table of fixed kernels: ns per block of the kernel that `lookup(n, T{})`
+// returns beside FFTW's `fftw_kind` over the same batch, both precisions. A
+// batch spans about 16 KiB of samples: in cache, many blocks per call.
+template <class Lookup>
+void print_kernel_table(const char* title, Lookup lookup, fftw_r2r_kind fftw_kind,
+                        std::span<const std::size_t> lengths) {
+    constexpr std::size_t batch_samples = 2048;
+    std::printf("\n%s\n\n", title);
+    print_table_header();
+    auto time_length = [&]<class T>(std::size_t n, Timing& timing) {
+        auto kernel = lookup(n, T{});
+        if (!kernel || !*kernel) return false;
+        timing = time_beside_fftw<T>(**kernel, std::max<std::size_t>(1, batch_samples / n), fftw_kind);
+        return true;
+    };
+    for (std::size_t n : lengths) {
+        Timing twice{};
+        Timing single{};
+        if (!time_length.template operator()<double>(n, twice) || !time_length.template operator()<float>(n, single)) {
+            std::printf("| %zu | no kernel | | | | | |\n", n);
+            continue;
+        }
+        print_table_row(n, twice, single);
+    }
+}
+
 }  // namespace bench
