@@ -90,6 +90,22 @@ template <class T>
     return __builtin_shuffle(a, b, mask);
 }
 
+// Lane l is source[l * stride].
+template <class T>
+[[gnu::always_inline]] inline Vector<T> load_strided(const T* source, std::size_t stride) {
+    return [&]<std::size_t... L>(std::index_sequence<L...>) __attribute__((always_inline)) {
+        return Vector<T>{source[L * stride]...};
+    }(std::make_index_sequence<count<T>>{});
+}
+
+// destination[l * stride] is lane l.
+template <class T>
+[[gnu::always_inline]] inline void store_strided(T* destination, std::size_t stride, Vector<T> v) {
+    [&]<std::size_t... L>(std::index_sequence<L...>) __attribute__((always_inline)) {
+        ((destination[L * stride] = v[L]), ...);
+    }(std::make_index_sequence<count<T>>{});
+}
+
 // The count x count block of rows[r] lane c transposed in place: lane c of
 // rows[r] becomes lane r of rows[c].
 template <class T>

@@ -115,8 +115,7 @@ private:
             ((v[i + L] = rows[L]), ...);
         };
         (square(I * width, std::make_index_sequence<width>{}), ...);
-        for (std::size_t i = sizeof...(I) * width; i < N; ++i)
-            for (std::size_t l = 0; l < width; ++l) v[i][l] = blocks[l * N + i];
+        for (std::size_t i = sizeof...(I) * width; i < N; ++i) v[i] = lanes::load_strided(blocks + i, N);
     }
 
     template <std::size_t... I>
@@ -128,8 +127,7 @@ private:
             (lanes::store(blocks + L * N + i, rows[L]), ...);
         };
         (square(I * width, std::make_index_sequence<width>{}), ...);
-        for (std::size_t i = sizeof...(I) * width; i < N; ++i)
-            for (std::size_t l = 0; l < width; ++l) blocks[l * N + i] = v[i][l];
+        for (std::size_t i = sizeof...(I) * width; i < N; ++i) lanes::store_strided(blocks + i, N, v[i]);
     }
 
     // `count` blocks from `in` to `out` (the same samples in place). Blocks
