@@ -77,20 +77,26 @@ void fill_table(T* table) {
     }
 }
 
+// |C| u: the input itself, its half, or its product with the table value.
+template <class T, Coefficient C, class V>
+[[gnu::always_inline]] inline V magnitude_term(V u, const T* table) {
+    static_assert(C.kind != Coefficient::Kind::Zero);
+    if constexpr (C.kind == Coefficient::Kind::One) {
+        return u;
+    } else if constexpr (C.kind == Coefficient::Kind::Half) {
+        return u * T(0.5);
+    } else {
+        return table[C.index] * u;
+    }
+}
+
 // sum + C u, or sum - |C| u, as the coefficient says.
 template <class T, Coefficient C, class V>
 [[gnu::always_inline]] inline V accumulate(V sum, V u, const T* table) {
     if constexpr (C.kind == Coefficient::Kind::Zero) {
         return sum;
     } else {
-        V term;
-        if constexpr (C.kind == Coefficient::Kind::One) {
-            term = u;
-        } else if constexpr (C.kind == Coefficient::Kind::Half) {
-            term = u * T(0.5);
-        } else {
-            term = table[C.index] * u;
-        }
+        const V term = magnitude_term<T, C>(u, table);
         return C.negative ? sum - term : sum + term;
     }
 }
@@ -98,15 +104,7 @@ template <class T, Coefficient C, class V>
 // The first nonzero term of O_k, with its sign.
 template <class T, Coefficient C, class V>
 [[gnu::always_inline]] inline V first_term(V u, const T* table) {
-    static_assert(C.kind != Coefficient::Kind::Zero);
-    V term;
-    if constexpr (C.kind == Coefficient::Kind::One) {
-        term = u;
-    } else if constexpr (C.kind == Coefficient::Kind::Half) {
-        term = u * T(0.5);
-    } else {
-        term = table[C.index] * u;
-    }
+    const V term = magnitude_term<T, C>(u, table);
     return C.negative ? -term : term;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <type_traits>
 #include <random>
@@ -204,6 +205,14 @@ T sqrt_half_literal() {
     } else {
         return 0.70710677f;
     }
+}
+
+// The parts one after the other: a kernel's table from its pieces.
+template <class T>
+std::vector<T> concat(std::initializer_list<std::vector<T>> parts) {
+    std::vector<T> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 // The kernel a cache lookup found for length n (a test failure if none).

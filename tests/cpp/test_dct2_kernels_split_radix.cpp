@@ -14,6 +14,7 @@
 namespace velta {
 namespace {
 
+using testing::concat;
 using testing::cached_dct2;
 using testing::sqrt_half_literal;
 using testing::transformed;
@@ -75,13 +76,6 @@ TEST(Dct2KernelSplitRadix, AllLengths) {
         check_power_of_two_kernel<double>(n);
         check_power_of_two_kernel<float>(n);
     }
-}
-
-template <class T>
-std::vector<T> concat(std::initializer_list<std::vector<T>> parts) {
-    std::vector<T> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 template <class T>

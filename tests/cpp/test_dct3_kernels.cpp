@@ -23,6 +23,7 @@
 namespace velta {
 namespace {
 
+using testing::concat;
 using testing::expect_same_bits;
 using testing::random_values;
 using testing::transformed;
@@ -525,16 +526,6 @@ TEST(Dct3Kernels, SinglePrecisionTablesHoldTheListedBits) {
     for (const auto& [n, patterns] : listed) EXPECT_EQ(bits(dct3_table<float>(n)), patterns) << n;
 }
 
-// Each table value is cos or sin of pi t, computed at the fraction t rounded
-// to the precision in use: every other kernel's table is the tables of its
-// networks one after the other, in the listed order.
-template <class T>
-std::vector<T> concat(std::initializer_list<std::vector<T>> parts) {
-    std::vector<T> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // (c_j, s_j) of the N-point odd network for the listed j, from the fraction -j/(2N).
 template <class T>
 std::vector<T> pairs(std::size_t n, std::initializer_list<std::size_t> js, bool negated_sines = false) {
@@ -548,6 +539,9 @@ std::vector<T> pairs(std::size_t n, std::initializer_list<std::size_t> js, bool 
     return all;
 }
 
+// Each table value is cos or sin of pi t, computed at the fraction t rounded
+// to the precision in use; every other kernel's table is the tables of its
+// networks one after the other, in the listed order.
 template <class T>
 void check_tables() {
     const T root3_half = testing::mpfr_trig_pi<T>(true, static_cast<T>(-1.0 / 6.0));

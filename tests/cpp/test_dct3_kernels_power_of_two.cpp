@@ -18,6 +18,7 @@
 namespace velta {
 namespace {
 
+using testing::concat;
 using testing::expect_same_bits;
 using testing::random_values;
 using testing::transformed;
@@ -142,13 +143,6 @@ void check_doubling_overflows() {
 TEST(Dct3KernelPowerOfTwo, DoublingsOverflow) {
     check_doubling_overflows<double>();
     check_doubling_overflows<float>();
-}
-
-template <class T>
-std::vector<T> concat(std::initializer_list<std::vector<T>> parts) {
-    std::vector<T> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 // The rotation pairs of an N-point step: pi (2j+1) / (2N), j < N/4.

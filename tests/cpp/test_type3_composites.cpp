@@ -28,6 +28,7 @@ namespace {
 
 using testing::Composite;
 using testing::direct_sum;
+using testing::Composite;
 using testing::sample_input;
 using testing::tolerance;
 
