@@ -83,10 +83,7 @@ TEST(PlannedType3, OrthonormalRoundTripGivesTheInputBack) {
         std::cout << "worst round trip through the " << heading << ": " << w.error << " at N=" << w.n << "\n";
 }
 
-template <class Executor, class T>
-bool is(const ExecutorHandle<T>& handle) {
-    return dynamic_cast<const Executor*>(handle.get()) != nullptr;
-}
+using testing::is_a;
 
 template <class T>
 class Type3Planners : public ::testing::Test {};
@@ -103,7 +100,7 @@ TYPED_TEST(Type3Planners, ScratchLengthsShowTheStructure) {
     }
     for (std::size_t n : {32, 64, 128}) {
         auto plan = *plan_dst3<T>(n);
-        EXPECT_TRUE((is<Dst3SplitRadix<T>>(plan))) << n;
+        EXPECT_TRUE((is_a<Dst3SplitRadix<T>>(plan))) << n;
         EXPECT_EQ(plan->scratch_length(), n);
     }
     EXPECT_EQ((*plan_dst3<T>(256))->scratch_length(), 384u);
@@ -116,8 +113,8 @@ std::string structure(const ExecutorHandle<T>& plan, TransformType kind = Transf
     const std::size_t n = plan->length();
     const auto cached = kind == TransformType::Dct3 ? cached_dct3_kernel<T>(n) : cached_dst3_kernel<T>(n);
     if (cached && *cached == plan) return "kernel " + std::to_string(n);
-    if (is<Dct3Kernel1<T>>(plan)) return "length one";
-    if (is<Dct3ViaFft<T>>(plan) || is<Dst3ViaFft<T>>(plan)) return "FFT " + std::to_string(n);
+    if (is_a<Dct3Kernel1<T>>(plan)) return "length one";
+    if (is_a<Dct3ViaFft<T>>(plan) || is_a<Dst3ViaFft<T>>(plan)) return "FFT " + std::to_string(n);
     auto odd = [&plan]<class Radix>(Radix) -> std::string {
         const auto* executor = dynamic_cast<const Dct3OddRadix<T, Radix>*>(plan.get());
         if (executor == nullptr) return "";

@@ -32,7 +32,6 @@ namespace {
 using testing::Composite;
 using testing::direct_dct2;
 using testing::direct_dst2;
-using testing::Composite;
 using testing::sample_input;
 using testing::tolerance;
 

@@ -117,17 +117,6 @@ constexpr double tolerance() {
     return std::is_same_v<T, float> ? 2e-6 : 1e-14;
 }
 
-// A composite executor under test: its builder makes it over direct inner
-// executors whose scratch lengths are `inner_scratch` (and a few more for a
-// second inner executor), so that tests can check what each is lent.
-template <class T>
-struct Composite {
-    std::string name;
-    TransformType kind;
-    std::size_t n;
-    std::function<Result<ExecutorHandle<T>>(std::size_t inner_scratch)> build;
-};
-
 // A composite of `kind` run every way on three blocks: out of place (the
 // source never written, the caller's scratch untouched beyond scratch_length),
 // in place and with an allocated scratch give the same bits, three blocks in

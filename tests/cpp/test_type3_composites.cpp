@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "composite_checks.hpp"
 #include "failing_engine.hpp"
 #include "kernel_checks.hpp"
 #include "reference.hpp"
@@ -28,7 +29,6 @@ namespace {
 
 using testing::Composite;
 using testing::direct_sum;
-using testing::Composite;
 using testing::sample_input;
 using testing::tolerance;
 
@@ -224,8 +224,7 @@ TYPED_TEST(Type3Composite, ChecksComeFirstAndWriteNothing) {
 }
 
 // An inner failure on the second block is returned unchanged: the first block
-// holds its result, the second and third are left as they were (in place they
-// hold their input, out of place their destination is not written).
+// holds its result, the second and third are left as they were.
 TYPED_TEST(Type3Composite, InnerFailureLeavesTheFailingBlockUnwritten) {
     using T = TypeParam;
     struct Case {
@@ -252,31 +251,16 @@ TYPED_TEST(Type3Composite, InnerFailureLeavesTheFailingBlockUnwritten) {
     cases.push_back({"co-prime, short", shorter, *Dct3Coprime<T>::create(direct_dct3<T>(5), shorter)});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::size_t n = c.executor->length();
-        const auto input = sample_input<T>(3 * n);
-        std::vector<T> first(input.begin(), input.begin() + n);
-        ASSERT_TRUE(c.executor->execute(first));
-        for (bool in_place : {true, false}) {
-            c.failing->fail_from_call(c.failing->calls() + 1);
-            std::vector<T> data = input;
-            std::vector<T> output(input.size(), T(7));
-            const auto status = in_place ? c.executor->execute(data) : c.executor->execute_out_of_place(input, output);
-            EXPECT_EQ(status.error(), DctError::fft_error("injected inner failure"));
-            const std::vector<T>& written = in_place ? data : output;
-            EXPECT_TRUE(std::equal(first.begin(), first.end(), written.begin()));
-            for (std::size_t i = n; i < input.size(); ++i) ASSERT_EQ(written[i], in_place ? input[i] : T(7)) << i;
-        }
+        testing::check_failure_on_second_block(
+            *c.executor, [&c] { c.failing->fail_from_call(c.failing->calls() + 1); },
+            DctError::fft_error("injected inner failure"));
     }
 }
 
 TEST(Type3SplitRadix, BrokenInnerLengthsRaiseTheirTexts) {
-    auto message = [](TransformType kind) -> std::string {
-        try {
-            (void)split_radix<double>(kind, 16, direct_dct3<double>(8), direct_dct3<double>(5));
-        } catch (const AssertionFailure& failure) {
-            return failure.what();
-        }
-        return "no failure";
+    auto message = [](TransformType kind) {
+        return testing::assertion_text(
+            [kind] { (void)split_radix<double>(kind, 16, direct_dct3<double>(8), direct_dct3<double>(5)); });
     };
     EXPECT_EQ(message(TransformType::Dct3),
               "Invalid DCT was received, quarter size is not multiple of half for Split-Radix DCT-III\n"

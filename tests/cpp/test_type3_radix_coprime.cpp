@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "composite_checks.hpp"
 #include "kernel_checks.hpp"
 #include "reference.hpp"
 #include "test_type2_support.hpp"
@@ -186,12 +187,8 @@ TEST(Dct3OddRadix, LengthAndScratchFollowTheInnerExecutor) {
 
 template <class Radix>
 std::string radix_failure(std::size_t inner_length) {
-    try {
-        (void)Dct3OddRadix<double, Radix>::create(direct_dct3<double>(inner_length));
-    } catch (const AssertionFailure& failure) {
-        return failure.what();
-    }
-    return "no failure";
+    return testing::assertion_text(
+        [inner_length] { (void)Dct3OddRadix<double, Radix>::create(direct_dct3<double>(inner_length)); });
 }
 
 // A length r n beyond the size type is a broken internal precondition; a
@@ -236,13 +233,9 @@ TEST(Dct3Coprime, TheLongerInnerExecutorMakesTheRows) {
         EXPECT_EQ(coprime.height(), 15u);
         EXPECT_EQ(coprime.length(), 255u);
     }
-    std::string text = "no failure";
-    try {
-        (void)Dct3Coprime<double>::create(direct_dct3<double>(4), direct_dct3<double>(6));
-    } catch (const AssertionFailure& failure) {
-        text = failure.what();
-    }
-    EXPECT_EQ(text, "Internal error: co-prime DCT-III called on non-coprime dimensions 6x4");
+    EXPECT_EQ(testing::assertion_text(
+                  [] { (void)Dct3Coprime<double>::create(direct_dct3<double>(4), direct_dct3<double>(6)); }),
+              "Internal error: co-prime DCT-III called on non-coprime dimensions 6x4");
 }
 
 // Three buffers of N and the larger inner scratch: two of N do not do.
