@@ -104,13 +104,14 @@ const std::shared_ptr<const Kernel>& shared_instance() {
     return cache_entry<Kernel>().get_or_build([] { return std::make_shared<const Kernel>(); });
 }
 
-// A planner's copy of the process-wide Kernel, with a failed build reported as OutOfMemory.
+// A planner's copy of the process-wide Kernel, with a failed build reported
+// as OutOfMemory(1): the one kernel object, as make_executor counts it.
 template <class Kernel>
 Result<ExecutorHandle<typename Kernel::value_type>> cached_kernel() {
     try {
         return ExecutorHandle<typename Kernel::value_type>(shared_instance<Kernel>());
     } catch (const std::bad_alloc&) {
-        return fail(DctError::out_of_memory(sizeof(Kernel)));
+        return fail(DctError::out_of_memory(1));
     }
 }
 

@@ -89,8 +89,10 @@ Result<ExecutorHandle<T>> plan_dct2(std::size_t n) {
     }
     // No factor 3, 5, 7, 11 or 13 is left: many factors 2 on a long length go
     // to the FFT at once, as do odd lengths; otherwise halve.
-    const PrimeFactors factorisation = prime_factors(n);
-    const std::uint32_t twos = factorisation.factors.front().prime == 2 ? factorisation.factors.front().exponent : 0;
+    const auto factorisation = prime_factors(n);
+    if (!factorisation) return fail(factorisation.error());
+    const PrimeFactor smallest = factorisation->factors.front();
+    const std::uint32_t twos = smallest.prime == 2 ? smallest.exponent : 0;
     if (n % 2 == 1 || (twos >= 5 && n >= 1000)) return Dct2ViaFft<T>::create(n);
     auto inner = plan_dct2<T>(n / 2);
     if (!inner) return inner;

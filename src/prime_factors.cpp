@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "util.hpp"
+
 namespace velta {
 namespace primes {
 namespace {
@@ -144,48 +146,57 @@ std::uint64_t rho_divisor(std::uint64_t x) {
 
 }  // namespace primes
 
-PrimeFactors prime_factors(std::uint64_t n) {
-    std::vector<std::uint64_t> list;
+Result<PrimeFactors> prime_factors(std::uint64_t n) {
+    // Every factor is at least 2, so there are at most 63 of them, and every
+    // entry of the work stack is a factor not yet split.
+    std::array<std::uint64_t, 64> list;
+    std::size_t listed = 0;
     if (n > 1) {
         std::uint64_t m = n;
         while ((m & 1) == 0) {
-            list.push_back(2);
+            list[listed++] = 2;
             m >>= 1;
         }
         for (std::size_t i = 1; i < primes::SMALL_PRIMES.size(); ++i) {
             const std::uint64_t p = primes::SMALL_PRIMES[i];
             while (m % p == 0) {
-                list.push_back(p);
+                list[listed++] = p;
                 m /= p;
             }
         }
         if (m > 1) {
-            std::vector<std::uint64_t> stack{m};
-            while (!stack.empty()) {
-                std::uint64_t x = stack.back();
-                stack.pop_back();
+            std::array<std::uint64_t, 64> stack;
+            std::size_t depth = 0;
+            stack[depth++] = m;
+            while (depth != 0) {
+                std::uint64_t x = stack[--depth];
                 for (;;) {
                     if (primes::is_prime(x)) {
-                        list.push_back(x);
+                        list[listed++] = x;
                         break;
                     }
                     const std::uint64_t g = primes::rho_divisor(x);
-                    stack.push_back(g);  // examined after everything x/g produces
+                    stack[depth++] = g;  // examined after everything x/g produces
                     x /= g;
                 }
             }
         }
-        std::sort(list.begin(), list.end());
+        std::sort(list.begin(), list.begin() + listed);
     }
+    // Equal neighbours of the sorted list become one entry with their count.
+    auto first_of_its_prime = [&list](std::size_t i) { return i == 0 || list[i] != list[i - 1]; };
+    std::size_t distinct = 0;
+    for (std::size_t i = 0; i < listed; ++i) distinct += first_of_its_prime(i) ? 1 : 0;
+    auto entries = try_allocate<PrimeFactor>(distinct);
+    if (!entries) return fail(entries.error());
     PrimeFactors result;
     result.n = n;
     result.is_power_of_two = n != 0 && (n & (n - 1)) == 0;
-    for (const std::uint64_t p : list) {
-        if (!result.factors.empty() && result.factors.back().prime == p) {
-            ++result.factors.back().exponent;
-        } else {
-            result.factors.push_back({p, 1});
-        }
+    result.factors = std::move(*entries);
+    std::size_t entry = 0;
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (first_of_its_prime(i)) result.factors[entry++] = {list[i], 0};
+        ++result.factors[entry - 1].exponent;
     }
     return result;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "error.hpp"
+
 namespace velta {
 
 struct PrimeFactor {
@@ -21,8 +23,10 @@ struct PrimeFactors {
     bool is_power_of_two = false;       // n = 2^k, k >= 0 (true for 1, false for 0)
 };
 
-// Cannot fail; an allocation failure ends the process.
-PrimeFactors prime_factors(std::uint64_t n);
+// The work lists are fixed arrays (a 64-bit number has at most 63 prime
+// factors); the only allocation is the result's entries, one per distinct
+// prime, and OutOfMemory with their count when it cannot be had.
+Result<PrimeFactors> prime_factors(std::uint64_t n);
 
 namespace primes {
 

@@ -170,13 +170,13 @@ Result<ExecutorHandle<T>> wrap_scaling(ExecutorHandle<T> executor, TransformType
         case Scaling::Scale: {
             ScalingPlan<T> plan;
             plan.factor = static_cast<T>(std::sqrt(2.0 / static_cast<double>(n)));
-            return std::make_shared<const ScaledExecutor<T>>(std::move(executor), plan);
+            return make_executor<ScaledExecutor<T>>(std::move(executor), plan);
         }
         default: break;  // every other value is Ortho
     }
     if (n == 0) return fail(DctError::zero_sized_dct());
     if (kind == TransformType::Dct1 && n == 1) return fail(DctError::minimum_points(2, "DCT-I"));
-    return std::make_shared<const ScaledExecutor<T>>(std::move(executor), ortho_plan<T>(kind, n));
+    return make_executor<ScaledExecutor<T>>(std::move(executor), ortho_plan<T>(kind, n));
 }
 
 template class ScaledExecutor<float>;

@@ -59,8 +59,9 @@ private:
 template <class T>
 void apply_scaling(const ScalingPlan<T>& plan, std::span<T> block, SavedEdges<T> saved);
 
-// None returns the handle itself; Scale and Ortho a new ScaledExecutor. Ortho
-// refuses N = 0 (ZeroSizedDct) and the DCT-I of length 1 (MinimumPoints).
+// None returns the handle itself; Scale and Ortho a new ScaledExecutor, or
+// OutOfMemory when it cannot be had. Ortho refuses N = 0 (ZeroSizedDct) and the
+// DCT-I of length 1 (MinimumPoints).
 template <class T>
 Result<ExecutorHandle<T>> wrap_scaling(ExecutorHandle<T> executor, TransformType kind, Scaling scaling);
 

@@ -35,9 +35,9 @@ Result<Executor2DHandle<T>> TwoDims<T>::create(ExecutorHandle<T> rows, ExecutorH
     const std::size_t m = std::max(sw, sh);
     const auto total = checked_add(*image, m);
     if (!total || *total > limit) return fail(DctError::size_overflow(*image, m));
-    return Executor2DHandle<T>(new TwoDims(std::move(rows), std::move(columns), static_cast<std::uint32_t>(w),
-                                           static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(sw),
-                                           static_cast<std::uint32_t>(sh)));
+    return make_executor<TwoDims>(std::move(rows), std::move(columns), static_cast<std::uint32_t>(w),
+                                  static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(sw),
+                                  static_cast<std::uint32_t>(sh));
 }
 
 template <class T>

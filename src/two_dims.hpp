@@ -29,8 +29,13 @@ template <class T>
 class TwoDims final : public DctExecutor2D<T> {
 public:
     // Takes both handles; fails with ZeroSizedDct or SizeOverflow when the image
-    // or its scratch would not fit the 32-bit sizes of the smallest target.
+    // or its scratch would not fit the 32-bit sizes of the smallest target, and
+    // with OutOfMemory when the object cannot be had.
     static Result<Executor2DHandle<T>> create(ExecutorHandle<T> rows, ExecutorHandle<T> columns);
+
+    // Built by create, once the sizes are checked.
+    TwoDims(ExecutorHandle<T> rows, ExecutorHandle<T> columns, std::uint32_t width, std::uint32_t height,
+            std::uint32_t row_scratch, std::uint32_t column_scratch);
 
     Status execute(std::span<T> data) const override;
     Status execute_with_scratch(std::span<T> data, std::span<T> scratch) const override;
@@ -45,9 +50,6 @@ public:
     }
 
 private:
-    TwoDims(ExecutorHandle<T> rows, ExecutorHandle<T> columns, std::uint32_t width, std::uint32_t height,
-            std::uint32_t row_scratch, std::uint32_t column_scratch);
-
     ExecutorHandle<T> rows_;
     ExecutorHandle<T> columns_;
     Transposer<T> transposer_;

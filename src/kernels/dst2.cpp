@@ -1,7 +1,5 @@
 #include "kernels/dst2.hpp"
 
-#include <memory>
-#include <new>
 #include <type_traits>
 
 #include "trigonometry.hpp"
@@ -65,31 +63,18 @@ Dst2Kernel<T, N>::Dst2Kernel() {
     }
 }
 
-namespace {
-
-template <class Kernel, class T>
-Result<ExecutorHandle<T>> make_new() {
-    try {
-        return std::make_shared<const Kernel>();
-    } catch (const std::bad_alloc&) {
-        return fail(DctError::out_of_memory(sizeof(Kernel)));
-    }
-}
-
-}  // namespace
-
 template <class T>
 Result<ExecutorHandle<T>> make_dst2_kernel(std::size_t n) {
     switch (n) {
-        case 2: return make_new<Dst2Kernel<T, 2>, T>();
-        case 3: return make_new<Dst2Kernel<T, 3>, T>();
-        case 4: return make_new<Dst2Kernel<T, 4>, T>();
-        case 5: return make_new<Dst2Kernel<T, 5>, T>();
-        case 6: return make_new<Dst2Kernel<T, 6>, T>();
-        case 7: return make_new<Dst2Kernel<T, 7>, T>();
-        case 8: return make_new<Dst2Kernel<T, 8>, T>();
-        case 9: return make_new<Dst2Kernel<T, 9>, T>();
-        case 16: return make_new<Dst2Kernel<T, 16>, T>();
+        case 2: return make_executor<Dst2Kernel<T, 2>>();
+        case 3: return make_executor<Dst2Kernel<T, 3>>();
+        case 4: return make_executor<Dst2Kernel<T, 4>>();
+        case 5: return make_executor<Dst2Kernel<T, 5>>();
+        case 6: return make_executor<Dst2Kernel<T, 6>>();
+        case 7: return make_executor<Dst2Kernel<T, 7>>();
+        case 8: return make_executor<Dst2Kernel<T, 8>>();
+        case 9: return make_executor<Dst2Kernel<T, 9>>();
+        case 16: return make_executor<Dst2Kernel<T, 16>>();
         default: assertion_failed("assertion failed: is_dst2_kernel_length(n)");
     }
 }

@@ -54,7 +54,7 @@ private:
 };
 
 // A new kernel of a length for which is_dst2_kernel_length holds, or
-// OutOfMemory when the object cannot be allocated.
+// OutOfMemory(1) when the object cannot be allocated.
 template <class T>
 Result<ExecutorHandle<T>> make_dst2_kernel(std::size_t n);
 

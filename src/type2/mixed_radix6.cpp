@@ -37,10 +37,10 @@ template <class T>
 Result<ExecutorHandle<T>> Dct2MixedRadix6<T>::create(std::size_t n, ExecutorHandle<T> inner) {
     assert_equal(n, 6 * inner->length(), "Invalid DCT was received, third size is not multiple of full size");
     const std::size_t m = inner->length();
-    // A count that overflows is refused by the allocation as well.
-    const std::size_t count = radix6_twiddles_per_butterfly * m;
-    auto twiddles = try_allocate<T>(count);
-    if (!twiddles) return fail(DctError::out_of_memory(count));
+    const auto count = checked_mul(radix6_twiddles_per_butterfly, m);
+    if (!count) return fail(DctError::size_overflow(radix6_twiddles_per_butterfly, m));
+    auto twiddles = try_allocate<T>(*count);
+    if (!twiddles) return fail(twiddles.error());
     for (std::size_t i = 0; i < m; ++i) fill_twiddles<T>(*twiddles, i, m, n);
     return make_executor<Dct2MixedRadix6<T>>(std::move(*twiddles), std::move(inner), n);
 }

@@ -30,7 +30,8 @@ inline constexpr std::size_t radix6_twiddles_per_butterfly = 7;
 template <class T>
 class Dct2MixedRadix6 final : public BatchExecutor<Dct2MixedRadix6<T>, T> {
 public:
-    // Takes over the inner handle; OutOfMemory when the twiddle table cannot be had.
+    // Takes over the inner handle; OutOfMemory when the twiddle table cannot be
+    // had, SizeOverflow when its count cannot even be formed.
     static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> inner);
 
     Dct2MixedRadix6(std::vector<T> twiddles, ExecutorHandle<T> inner, std::size_t n);

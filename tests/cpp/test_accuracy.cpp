@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kind_lengths.hpp"
 #include "planners.hpp"
 #include "reference.hpp"
 #include "sampled_sums.hpp"
@@ -21,13 +22,7 @@ namespace velta {
 namespace {
 
 using reference::Real;
-
-struct KindLengths {
-    TransformType kind;
-    const char* name;
-    // Lengths that reach every rule of the kind's planner, and long ones up to 2^20.
-    std::vector<std::size_t> lengths;
-};
+using testing::KindLengths;
 
 // One line per kind.
 const std::vector<KindLengths>& swept_kinds() {

@@ -85,7 +85,7 @@ public:
 TEST(Dct2KernelFrame, FailedBuildIsOutOfMemoryAndRetried) {
     auto failed = cached_kernel<FailsOnceProbe>();
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error(), DctError::out_of_memory(sizeof(FailsOnceProbe)));
+    EXPECT_EQ(failed.error(), DctError::out_of_memory(1));
     auto first = cached_kernel<FailsOnceProbe>();
     ASSERT_TRUE(first);
     auto second = cached_kernel<FailsOnceProbe>();

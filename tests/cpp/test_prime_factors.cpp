@@ -25,6 +25,9 @@ bool slow_tests() {
     return value == nullptr || std::string(value) != "0";
 }
 
+// With memory to spare the factorisation always succeeds.
+PrimeFactors factors_of(std::uint64_t n) { return prime_factors(n).value(); }
+
 Pairs pairs(const PrimeFactors& f) {
     Pairs out;
     for (const auto& e : f.factors) out.emplace_back(e.prime, e.exponent);
@@ -60,43 +63,43 @@ bool naive_is_prime(std::uint64_t x) {
 }
 
 TEST(PrimeFactors, ListedCases) {
-    EXPECT_TRUE(prime_factors(0).factors.empty());
-    EXPECT_FALSE(prime_factors(0).is_power_of_two);
-    EXPECT_EQ(prime_factors(0).n, 0u);
-    EXPECT_TRUE(prime_factors(1).factors.empty());
-    EXPECT_TRUE(prime_factors(1).is_power_of_two);
-    EXPECT_EQ(pairs(prime_factors(2)), (Pairs{{2, 1}}));
-    EXPECT_TRUE(prime_factors(2).is_power_of_two);
-    EXPECT_EQ(pairs(prime_factors(1000)), (Pairs{{2, 3}, {5, 3}}));
-    EXPECT_FALSE(prime_factors(1000).is_power_of_two);
-    EXPECT_EQ(pairs(prime_factors(1184)), (Pairs{{2, 5}, {37, 1}}));
-    EXPECT_EQ(pairs(prime_factors(1021)), (Pairs{{1021, 1}}));
-    EXPECT_EQ(pairs(prime_factors(1681)), (Pairs{{41, 2}}));
-    EXPECT_EQ(pairs(prime_factors(1763)), (Pairs{{41, 1}, {43, 1}}));
-    EXPECT_EQ(pairs(prime_factors(4096)), (Pairs{{2, 12}}));
-    EXPECT_TRUE(prime_factors(4096).is_power_of_two);
-    EXPECT_EQ(pairs(prime_factors(std::uint64_t{1} << 63)), (Pairs{{2, 63}}));
+    EXPECT_TRUE(factors_of(0).factors.empty());
+    EXPECT_FALSE(factors_of(0).is_power_of_two);
+    EXPECT_EQ(factors_of(0).n, 0u);
+    EXPECT_TRUE(factors_of(1).factors.empty());
+    EXPECT_TRUE(factors_of(1).is_power_of_two);
+    EXPECT_EQ(pairs(factors_of(2)), (Pairs{{2, 1}}));
+    EXPECT_TRUE(factors_of(2).is_power_of_two);
+    EXPECT_EQ(pairs(factors_of(1000)), (Pairs{{2, 3}, {5, 3}}));
+    EXPECT_FALSE(factors_of(1000).is_power_of_two);
+    EXPECT_EQ(pairs(factors_of(1184)), (Pairs{{2, 5}, {37, 1}}));
+    EXPECT_EQ(pairs(factors_of(1021)), (Pairs{{1021, 1}}));
+    EXPECT_EQ(pairs(factors_of(1681)), (Pairs{{41, 2}}));
+    EXPECT_EQ(pairs(factors_of(1763)), (Pairs{{41, 1}, {43, 1}}));
+    EXPECT_EQ(pairs(factors_of(4096)), (Pairs{{2, 12}}));
+    EXPECT_TRUE(factors_of(4096).is_power_of_two);
+    EXPECT_EQ(pairs(factors_of(std::uint64_t{1} << 63)), (Pairs{{2, 63}}));
 }
 
 TEST(PrimeFactors, SixtyFourBitEdges) {
     // 2^64 - 1 = 3 * 5 * 17 * 257 * 641 * 65537 * 6700417.
-    const PrimeFactors all_ones = prime_factors(~std::uint64_t{0});
+    const PrimeFactors all_ones = factors_of(~std::uint64_t{0});
     EXPECT_EQ(pairs(all_ones), (Pairs{{3, 1}, {5, 1}, {17, 1}, {257, 1}, {641, 1}, {65537, 1}, {6700417, 1}}));
     EXPECT_FALSE(all_ones.is_power_of_two);
     // 2^64 - 59, the largest prime below 2^64.
     const std::uint64_t largest = ~std::uint64_t{0} - 58;
-    EXPECT_EQ(pairs(prime_factors(largest)), (Pairs{{largest, 1}}));
+    EXPECT_EQ(pairs(factors_of(largest)), (Pairs{{largest, 1}}));
     // The product of the two largest primes below 2^32.
     const std::uint64_t p = 4294967291u, q = 4294967279u;
-    EXPECT_EQ(pairs(prime_factors(p * q)), (Pairs{{q, 1}, {p, 1}}));
+    EXPECT_EQ(pairs(factors_of(p * q)), (Pairs{{q, 1}, {p, 1}}));
     // Squares and cubes of large primes, and strong pseudoprimes to small bases.
-    EXPECT_EQ(pairs(prime_factors(p * p)), (Pairs{{p, 2}}));
-    EXPECT_EQ(pairs(prime_factors(std::uint64_t{2642239} * 2642239 * 2642239)), (Pairs{{2642239, 3}}));  // the largest prime cube below 2^64
-    EXPECT_EQ(pairs(prime_factors(3215031751u)), (Pairs{{151, 1}, {751, 1}, {28351, 1}}));  // spsp(2, 3, 5, 7)
-    EXPECT_EQ(pairs(prime_factors(3825123056546413051u)), (Pairs{{149491, 1}, {747451, 1}, {34233211, 1}}));  // spsp to bases up to 23
+    EXPECT_EQ(pairs(factors_of(p * p)), (Pairs{{p, 2}}));
+    EXPECT_EQ(pairs(factors_of(std::uint64_t{2642239} * 2642239 * 2642239)), (Pairs{{2642239, 3}}));  // the largest prime cube below 2^64
+    EXPECT_EQ(pairs(factors_of(3215031751u)), (Pairs{{151, 1}, {751, 1}, {28351, 1}}));  // spsp(2, 3, 5, 7)
+    EXPECT_EQ(pairs(factors_of(3825123056546413051u)), (Pairs{{149491, 1}, {747451, 1}, {34233211, 1}}));  // spsp to bases up to 23
     for (const std::uint64_t n : {~std::uint64_t{0}, largest, p * q, p * p, std::uint64_t{3825123056546413051u}, ~std::uint64_t{0} - 1,
                                   std::uint64_t{18446744030759878681u}}) {
-        expect_consistent(n, prime_factors(n));
+        expect_consistent(n, factors_of(n));
     }
 }
 
@@ -129,7 +132,7 @@ TEST(PrimeFactors, RandomNumbers) {
     const int count = slow_tests() ? 2000 : 100;
     for (int i = 0; i < count; ++i) {
         const std::uint64_t n = random() >> (random() % 64);
-        expect_consistent(n, prime_factors(n));
+        expect_consistent(n, factors_of(n));
     }
     // Products of two random primes of about 20 to 32 bits: the rho stage.
     for (int i = 0; i < count / 10; ++i) {
@@ -140,7 +143,7 @@ TEST(PrimeFactors, RandomNumbers) {
         };
         const std::uint64_t a = random_prime(20 + static_cast<int>(random() % 13));
         const std::uint64_t b = random_prime(20 + static_cast<int>(random() % 13));
-        const PrimeFactors f = prime_factors(a * b);
+        const PrimeFactors f = factors_of(a * b);
         expect_consistent(a * b, f);
         if (a == b) {
             EXPECT_EQ(pairs(f), (Pairs{{a, 2}}));
@@ -150,7 +153,7 @@ TEST(PrimeFactors, RandomNumbers) {
     }
     // Every length up to a few thousand, against trial division.
     for (std::uint64_t n = 0; n < 5000; ++n) {
-        const PrimeFactors f = prime_factors(n);
+        const PrimeFactors f = factors_of(n);
         expect_consistent(n, f);
         std::uint64_t m = n;
         Pairs want;

@@ -1,0 +1,58 @@
+// Allocation failures on demand, for tests that every failure comes back as
+// a value. The test binary replaces the global operator new
+// (failing_allocation.cpp): while a FailingAllocation lives, it counts the
+// allocations of the calling thread and makes one of them fail as an
+// exhausted heap would (std::bad_alloc, or null from the nothrow forms).
+// Other threads, and the thread outside a scope, allocate as usual.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velta::testing {
+
+class FailingAllocation {
+public:
+    // Fails allocation number `failing` (counting from 1) of this thread while
+    // the scope lives. Scopes do not nest.
+    explicit FailingAllocation(std::size_t failing);
+    ~FailingAllocation();
+    FailingAllocation(const FailingAllocation&) = delete;
+    FailingAllocation& operator=(const FailingAllocation&) = delete;
+
+    // Whether the allocation to fail has been reached.
+    bool failed() const;
+};
+
+// Runs `attempt` once with its first allocation failing, once with its
+// second, and so on, until a run makes fewer allocations than the one meant
+// to fail: every allocation along the attempt fails once. `check(outcome,
+// failed)` judges each run that returned, outside the scope (it may
+// allocate), and returns a description of what is wrong, empty when nothing
+// is. A std::bad_alloc that leaves the attempt is a problem of its own.
+// Returns the problems, one per line.
+template <class Attempt, class Check>
+std::vector<std::string> fail_each_allocation(Attempt&& attempt, Check&& check) {
+    std::vector<std::string> problems;
+    for (std::size_t failing = 1;; ++failing) {
+        std::optional<decltype(attempt())> outcome;
+        bool failed = false;
+        {
+            FailingAllocation scope(failing);
+            try {
+                outcome.emplace(attempt());
+            } catch (const std::bad_alloc&) {
+            }
+            failed = scope.failed();
+        }
+        std::string problem = outcome ? check(*outcome, failed) : "std::bad_alloc escaped";
+        if (!problem.empty()) problems.push_back("allocation " + std::to_string(failing) + ": " + std::move(problem));
+        if (!failed) return problems;
+    }
+}
+
+}  // namespace velta::testing
