@@ -5,8 +5,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "dct2_kernel_checks.hpp"
 #include "kernel_checks.hpp"
 #include "kernels/dst2.hpp"
 #include "reference.hpp"
@@ -169,6 +171,120 @@ TEST(Dst2KernelState, SingleStateIsCorrectlyRoundedButTwoValuesOfTheSevenPointKe
     EXPECT_EQ(std::bit_cast<std::uint32_t>(seven[3]), 0x3EDE2603u);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(state_of<float>(make<float>(4), 4)[0]), 0x3F6C835Eu);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(state_of<float>(make<float>(9), 9)[5]), 0x3F000000u);
+}
+
+// Every kernel's formulas written plainly: the fold, then each output as its
+// terms read left to right, grouped where the formulas group them and with the
+// named intermediates computed once. C and S are the state's cosines and sines
+// in the kernel's order, R = sqrt(1/2) and H = sin(pi/3) the literals.
+template <class T>
+std::vector<T> plain_formulas(const std::vector<T>& x, const std::vector<T>& c) {
+    const std::size_t n = x.size();
+    std::vector<T> s(n / 2), d(n / 2);
+    for (std::size_t i = 0; i < n / 2; ++i) {
+        s[i] = x[i] + x[n - 1 - i];
+        d[i] = x[i] - x[n - 1 - i];
+    }
+    const T m = x[n / 2];  // the middle sample, for odd N
+    const T R = testing::sqrt_half_literal<T>();
+    const T H = sizeof(T) == 8 ? T(0.8660254037844386) : T(0.8660254f);
+    const T half = T(0.5);
+    switch (n) {
+        case 2: return {R * (x[0] + x[1]), x[0] - x[1]};
+        case 3: return {m + half * s[0], H * d[0], s[0] - m};
+        case 4: {
+            const T C8 = c[0], S8 = c[1];
+            return {S8 * s[0] + C8 * s[1], R * (d[0] + d[1]), C8 * s[0] - S8 * s[1], d[0] - d[1]};
+        }
+        case 5: {
+            const T C10 = c[0], S10 = c[1], C310 = c[2], S310 = c[3];
+            return {m + S10 * s[0] + S310 * s[1], C310 * d[0] + C10 * d[1], S310 * s[0] + S10 * s[1] - m,
+                    C10 * d[0] - C310 * d[1], m + s[0] - s[1]};
+        }
+        case 6: {
+            const T C12 = c[0], S12 = c[1];
+            const T t = R * s[1];
+            return {t + S12 * s[0] + C12 * s[2], d[1] + half * (d[2] + d[0]), t + R * (s[0] - s[2]),
+                    H * (d[0] - d[2]),           C12 * s[0] - t + S12 * s[2], d[2] + (d[0] - d[1])};
+        }
+        case 7: {
+            const T C14 = c[0], S14 = c[1], C7 = c[2], S7 = c[3], C314 = c[4], S314 = c[5];
+            return {m + S14 * s[0] + S314 * s[1] + C7 * s[2], S7 * d[0] + C14 * d[1] + C314 * d[2],
+                    S314 * s[0] - m + C7 * s[1] - S14 * s[2], C314 * d[0] + S7 * d[1] - C14 * d[2],
+                    m + C7 * s[0] - S14 * s[1] - S314 * s[2], C14 * d[0] - C314 * d[1] + S7 * d[2],
+                    s[2] + (s[0] - s[1]) - m};
+        }
+        case 8: {
+            const T C8 = c[0], S8 = c[1], C16 = c[2], S16 = c[3], C316 = c[4], S316 = c[5];
+            const T p = d[0] + d[3], q = d[1] + d[2], u = d[0] - d[3], v = d[1] - d[2];
+            return {S16 * s[0] + S316 * s[1] + C316 * s[2] + C16 * s[3], S8 * p + C8 * q,
+                    S316 * s[0] + C16 * s[1] + S16 * s[2] - C316 * s[3], R * (u + v),
+                    C316 * s[0] + S16 * s[1] - C16 * s[2] + S316 * s[3], C8 * p - S8 * q,
+                    C16 * s[0] - C316 * s[1] + S316 * s[2] - S16 * s[3], u - v};
+        }
+        case 9: {
+            const T C18 = c[0], S18 = c[1], C9 = c[2], S9 = c[3], C6 = c[4], S6 = c[5], C29 = c[6], S29 = c[7];
+            const T w = C6 * d[1];
+            return {m + S6 * s[1] + S18 * s[0] + C29 * s[2] + C9 * s[3], w + S9 * d[0] + C18 * d[2] + S29 * d[3],
+                    s[1] - m + S6 * (s[2] + s[0] - s[3]),                  w + S29 * d[0] - S9 * d[2] - C18 * d[3],
+                    m + S6 * s[1] + C29 * s[0] - C9 * s[2] - S18 * s[3],   C6 * (d[3] + (d[0] - d[2])),
+                    C9 * s[0] - S6 * s[1] - S18 * s[2] - m + C29 * s[3],   C18 * d[0] - w + S29 * d[2] - S9 * d[3],
+                    m + s[2] + (s[0] - s[1]) - s[3]};
+        }
+        default: {  // 16
+            std::vector<T> X(16);
+            const T c0 = c[0], r0 = c[1], c1 = c[2], r1 = c[3], c2 = c[4], r2 = c[5], c3 = c[6], r3 = c[7];
+            const T P0 = c0 * s[0] - r0 * s[7], Q0 = -(c0 * s[7] + r0 * s[0]);
+            const T P1 = r1 * s[6] - c1 * s[1], Q1 = c1 * s[6] + r1 * s[1];
+            const T P2 = c2 * s[2] - r2 * s[5], Q2 = -(c2 * s[5] + r2 * s[2]);
+            const T P3 = r3 * s[4] - c3 * s[3], Q3 = c3 * s[4] + r3 * s[3];
+            X[14] = (P1 + P2) + (P0 + P3);
+            X[0] = -((Q2 - Q1) + (Q0 - Q3));
+            const T a = R * ((P0 + P3) - (P1 + P2)), g = R * ((Q0 - Q3) - (Q2 - Q1));
+            X[6] = a + g;
+            X[8] = a - g;
+            const T C = c[14], S = c[15];  // the second pi/8 pair
+            const T e = C * (P0 - P3) - S * (P2 - P1), f = -S * (Q3 + Q0) - C * (Q1 + Q2);
+            X[10] = e - f;
+            X[12] = e + f;
+            const T e2 = S * (P0 - P3) + C * (P2 - P1), f2 = -C * (Q3 + Q0) + S * (Q1 + Q2);
+            X[2] = e2 - f2;
+            X[4] = e2 + f2;
+            std::vector<T> p(4), q(4);
+            for (std::size_t i = 0; i < 4; ++i) {
+                p[i] = d[i] + d[7 - i];
+                q[i] = d[i] - d[7 - i];
+            }
+            const T C16 = c[10], S16 = c[11], C316 = c[12], S316 = c[13];
+            const T A = C16 * p[0] - S16 * p[3], B = -(C16 * p[3] + S16 * p[0]);
+            const T E = S316 * p[2] - C316 * p[1], F = C316 * p[2] + S316 * p[1];
+            X[13] = E + A;
+            X[1] = F - B;
+            const T a2 = R * (A - E), b2 = R * (F + B);
+            X[5] = a2 + b2;
+            X[9] = a2 - b2;
+            const T C8 = c[8], S8 = c[9];  // the first pi/8 pair
+            X[3] = S8 * (q[0] + q[3]) + C8 * (q[1] + q[2]);
+            X[11] = C8 * (q[0] + q[3]) - S8 * (q[1] + q[2]);
+            X[15] = (q[0] - q[3]) + (q[2] - q[1]);
+            X[7] = R * ((q[0] - q[3]) - (q[2] - q[1]));
+            return X;
+        }
+    }
+}
+
+TYPED_TEST(Dst2KernelTest, PlainFormulasBitForBit) {
+    using T = TypeParam;
+    for (std::size_t n : kLengths) {
+        SCOPED_TRACE("N = " + std::to_string(n));
+        const auto kernel = make<T>(n);
+        const auto state = state_of<T>(kernel, n);
+        // Many blocks: a regrouped sum differs from the written one only for some inputs.
+        for (unsigned seed = 30; seed < 30 + 64; ++seed) {
+            const auto x = random_values<T>(n, seed);
+            testing::expect_same_values(transformed(*kernel, x), plain_formulas<T>(x, state));
+        }
+    }
 }
 
 TEST(Dst2KernelState, StateValuesReachTheOutputsUnrounded) {

@@ -2,7 +2,9 @@
 // sums, checked against the reference scaled and the textbook orthonormal forms.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -159,6 +161,70 @@ TEST(Scaling, PostPassOperationOrder) {
             EXPECT_EQ(block[i], y) << "index " << i;
         }
     }
+}
+
+// The end corrections of every kind's orthonormal wrapper, with their
+// constants bit for bit: g1 = sqrt(2) - 1, g2 = (sqrt(2) - 1)/2 and w, the
+// double nearest 1/sqrt(2), and in single precision the floats nearest them.
+template <class T>
+void expect_ortho_end_corrections() {
+    using Form = velta::EdgeTerm<T>::Form;
+    constexpr bool dual = sizeof(T) == 8;
+    const std::uint64_t g1 = dual ? 0x3FDA827999FCEF34u : 0x3ED413CDu;
+    const std::uint64_t g2 = dual ? 0x3FCA827999FCEF34u : 0x3E5413CDu;
+    const std::uint64_t w = dual ? 0x3FE6A09E667F3BCDu : 0x3F3504F3u;
+    auto bits = [](T value) -> std::uint64_t {
+        if constexpr (dual) {
+            return std::bit_cast<std::uint64_t>(value);
+        } else {
+            return std::bit_cast<std::uint32_t>(value);
+        }
+    };
+    constexpr std::size_t n = 6;
+    struct Row {
+        TransformType kind;
+        Form form;
+        std::size_t index;  // of the saved input
+        std::uint64_t g;    // 0: no edge term
+        bool first;         // weight w on output 0
+        bool last;          // weight w on output N-1
+    };
+    const std::vector<Row> rows{
+        {TransformType::Dct1, Form::BothEnds, 0, g1, true, true},
+        {TransformType::Dst1, Form::None, 0, 0, false, false},
+        {TransformType::Dct2, Form::None, 0, 0, true, false},
+        {TransformType::Dct3, Form::Constant, 0, g2, false, false},
+        {TransformType::Dct4, Form::None, 0, 0, false, false},
+        {TransformType::Dst2, Form::None, 0, 0, false, true},
+        {TransformType::Dst3, Form::Alternating, n - 1, g2, false, false},
+        {TransformType::Dst4, Form::None, 0, 0, false, false},
+        {TransformType::Dct5, Form::Constant, 0, g2, true, false},
+        {TransformType::Dst5, Form::None, 0, 0, false, false},
+        {TransformType::Dct6, Form::Alternating, n - 1, g2, true, false},
+        {TransformType::Dst6, Form::None, 0, 0, false, false},
+        {TransformType::Dct7, Form::Constant, 0, g2, false, true},
+        {TransformType::Dst7, Form::None, 0, 0, false, false},
+        {TransformType::Dct8, Form::None, 0, 0, false, false},
+        {TransformType::Dst8, Form::Alternating, n - 1, g2, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(kind_name(row.kind));
+        const auto wrapped = wrap_scaling<T>(reference_executor<T>(row.kind, n), row.kind, Scaling::Ortho);
+        ASSERT_TRUE(wrapped);
+        const auto& plan = dynamic_cast<const velta::ScaledExecutor<T>&>(**wrapped).plan();
+        EXPECT_EQ(plan.edge.form, row.form);
+        if (row.form != Form::None) {
+            EXPECT_EQ(plan.edge.index, row.index);
+            EXPECT_EQ(bits(plan.edge.g), row.g);
+        }
+        EXPECT_EQ(plan.first_weight ? bits(*plan.first_weight) : 0, row.first ? w : 0);
+        EXPECT_EQ(plan.last_weight ? bits(*plan.last_weight) : 0, row.last ? w : 0);
+    }
+}
+
+TEST(Scaling, OrthoEndCorrectionsBitForBit) {
+    expect_ortho_end_corrections<float>();
+    expect_ortho_end_corrections<double>();
 }
 
 TEST(Scaling, WrapChoicesAndRefusals) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -366,6 +368,149 @@ TYPED_TEST(Type2Composite, Radix5GivesTheWrittenOutSchemeBitForBit) {
     using T = TypeParam;
     expect_written_out_steps<T>(5, {1, 2, 3, 4, 5, 7, 8, 9, 13, 16, 40}, Dct2MixedRadix5<T>::create,
                                 plain_radix5<T>);
+}
+
+// The members of the odd-radix family by their listed literals and
+// combination factors, independent of the executors' own tables: a factor +k /
+// -k stands for +a_k / -a_k (+b_k / -b_k in a sine combination), `unit` for
+// the term itself and 0 for no term.
+constexpr int unit = 100;
+
+struct OddRadixScheme {
+    std::size_t p;
+    std::vector<double> a;                // |cos(2 pi k / p)|, k = 1..c, as the double literals stand
+    std::vector<double> b;                // sin(2 pi k / p)
+    std::vector<std::vector<int>> cosine;  // [m-1][q-1]
+    std::vector<std::vector<int>> sine;
+};
+
+const std::vector<OddRadixScheme>& odd_radix_schemes() {
+    static const std::vector<OddRadixScheme> schemes = {
+        {3, {0.5}, {0.8660254037844386}, {{-1}}, {{+1}}},
+        {7,
+         {0.6234898018587335, 0.2225209339563144, 0.9009688679024191},
+         {0.7818314824680298, 0.9749279121818236, 0.4338837391175581},
+         {{-3, -2, +1}, {+1, -3, -2}, {-2, +1, -3}},
+         {{+2, +1, +3}, {-1, +3, +2}, {+3, -2, +1}}},
+        {9,
+         {0.766044443118978, 0.17364817766693041, 0.5, 0.9396926207859083},
+         {0.6427876096865393, 0.984807753012208, 0.8660254037844386, 0.3420201433256687},
+         {{-4, -3, +2, +1}, {+1, -3, -4, +2}, {-3, unit, -3, -3}, {+2, -3, +1, -4}},
+         {{+2, +3, +1, +4}, {-3, 0, +3, +3}, {+1, -3, -4, +2}, {-4, +3, -2, +1}}},
+        {11,
+         {0.8412535328311812, 0.4154150130018864, 0.142314838273285, 0.6548607339452851, 0.9594929736144974},
+         {0.5406408174555976, 0.9096319953545183, 0.9898214418809327, 0.7557495743542583, 0.2817325568414297},
+         {{-5, -4, -3, +2, +1}, {+1, -3, -5, -4, +2}, {-4, +1, +2, -5, -3}, {+2, -5, +1, -3, -4}, {-3, +2, -4, +1, -5}},
+         {{+3, +2, +4, +1, +5}, {-2, -5, +1, +3, +4}, {+4, -1, -2, +5, +3}, {-1, +3, -5, -4, +2}, {+5, -4, +3, -2, +1}}},
+        {13,
+         {0.8854560256532099, 0.5680647467311558, 0.12053668025532298, 0.35460488704253573, 0.7485107481711012,
+          0.970941817426052},
+         {0.46472317204376856, 0.8229838658936565, 0.992708874098054, 0.9350162426854148, 0.6631226582407952,
+          0.23931566428755777},
+         {{-6, -5, -4, +3, +2, +1},
+          {+1, +3, -5, -6, -4, +2},
+          {-5, +2, +1, -4, -6, +3},
+          {+2, -6, +3, +1, -5, -4},
+          {-4, +1, -6, +2, +3, -5},
+          {+3, -4, +2, -5, +1, -6}},
+         {{+3, +4, +2, +5, +1, +6},
+          {-4, -1, +6, +2, +3, +5},
+          {+2, -6, -3, -1, +5, +4},
+          {-5, +2, +1, -4, -6, +3},
+          {+1, -3, +5, +6, -4, +2},
+          {-6, +5, -4, +3, -2, +1}}},
+    };
+    return schemes;
+}
+
+// The odd-radix scheme written out for any member, one row at a time: the
+// fold, one inner run, row 0 in closed form, then the rotations and the chain
+// of each row. The terms of a combination are added in pair order.
+template <class T>
+std::vector<T> plain_odd_radix(const OddRadixScheme& r, std::span<const T> x, const DctExecutor<T>& inner) {
+    const std::size_t p = r.p, c = (p - 1) / 2, big_n = x.size(), n = big_n / p;
+    std::vector<T> w(big_n);
+    for (std::size_t j = 0; j < n; ++j) {
+        const T* residues = x.data() + p * j;
+        w[j] = residues[c];
+        for (std::size_t q = 1; q <= c; ++q) {
+            w[q * n + j] = residues[q - 1] + residues[p - q];
+            const T difference = residues[q - 1] - residues[p - q];
+            w[(c + q) * n + j] = j % 2 ? -difference : difference;
+        }
+    }
+    EXPECT_TRUE(inner.execute(w));
+    const T* u = w.data();
+    auto sum = [&](std::size_t q) { return w.data() + q * n; };
+    auto difference = [&](std::size_t q) { return w.data() + (c + q) * n; };
+    // Combination m of the terms of the pairs (index q - 1).
+    auto combination = [&](bool sine, std::size_t m, const std::vector<T>& terms) {
+        T total = 0;
+        for (std::size_t q = 1; q <= c; ++q) {
+            const int factor = (sine ? r.sine : r.cosine)[m - 1][q - 1];
+            if (factor == 0) continue;
+            if (factor == unit) {
+                total = total + terms[q - 1];
+                continue;
+            }
+            const double literal = (sine ? r.b : r.a)[std::abs(factor) - 1];
+            const T constant = factor < 0 ? -static_cast<T>(literal) : static_cast<T>(literal);
+            total = total + constant * terms[q - 1];
+        }
+        return total;
+    };
+    std::vector<T> y(big_n);
+    std::vector<T> s0(c), d0(c);
+    for (std::size_t q = 1; q <= c; ++q) {
+        s0[q - 1] = sum(q)[0];
+        d0[q - 1] = difference(q)[0];
+    }
+    T first_row_sum = 0;
+    for (T value : s0) first_row_sum = first_row_sum + value;
+    y[0] = first_row_sum + u[0];
+    for (std::size_t m = 1; m <= c; ++m) {
+        const T sine = combination(true, m, d0);
+        y[(2 * m - 1) * n] = m % 2 ? sine : -sine;
+        const T cosine = u[0] + combination(false, m, s0);
+        y[2 * m * n] = m % 2 ? -cosine : cosine;
+    }
+    const T denominator = static_cast<T>(2.0 * static_cast<double>(big_n));
+    auto argument = [denominator](std::size_t numerator) { return static_cast<T>(numerator) / denominator; };
+    for (std::size_t t = 1; t < n; ++t) {
+        std::vector<T> a(c), b(c);
+        T total = 0;
+        for (std::size_t q = 1; q <= c; ++q) {
+            const std::size_t distance = c + 1 - q;
+            const T first = argument(2 * distance * t);
+            const T second = argument(2 * distance * (n - t));
+            a[q - 1] = cospi(first) * (sum(q)[t] + tanpi(first) * difference(q)[n - t]);
+            b[q - 1] = cospi(second) * (difference(q)[n - t] + tanpi(second) * sum(q)[t]);
+            total = total + a[q - 1];
+        }
+        y[t] = total + u[t];
+        for (std::size_t m = 1; m <= c; ++m) {
+            y[2 * m * n - t] = T(m % 2 ? 2 : -2) * combination(true, m, b) - y[2 * (m - 1) * n + t];
+            y[2 * m * n + t] = T(m % 2 ? -2 : 2) * (u[t] + combination(false, m, a)) - y[2 * m * n - t];
+        }
+    }
+    return y;
+}
+
+TYPED_TEST(Type2Composite, OddRadixMembersGiveTheWrittenOutSchemeBitForBit) {
+    using T = TypeParam;
+    using Create = std::function<Result<ExecutorHandle<T>>(std::size_t, ExecutorHandle<T>)>;
+    const std::map<std::size_t, Create> create{{3, Dct2MixedRadix3q<T>::create},
+                                               {7, Dct2MixedRadix7<T>::create},
+                                               {9, Dct2MixedRadix9<T>::create},
+                                               {11, Dct2MixedRadix11<T>::create},
+                                               {13, Dct2MixedRadix13<T>::create}};
+    for (const OddRadixScheme& scheme : odd_radix_schemes()) {
+        SCOPED_TRACE("radix " + std::to_string(scheme.p));
+        expect_written_out_steps<T>(scheme.p, {1, 2, 3, 4, 7, 16}, create.at(scheme.p),
+                                    [&](std::span<const T> x, const DctExecutor<T>& inner) {
+                                        return plain_odd_radix<T>(scheme, x, inner);
+                                    });
+    }
 }
 
 // The radix-6 butterfly and recurrences as written, one index at a time.

@@ -102,6 +102,11 @@ def reference(kind, x, scaling="none"):
     return y
 
 
+def matrix(kind, n, scaling):
+    """The transform as a matrix: column j is the transform of unit vector j."""
+    return np.stack([reference(kind, np.eye(n)[j], scaling) for j in range(n)], axis=1)
+
+
 def assert_close(actual, expected, dtype):
     expected = np.asarray(expected, dtype=np.longdouble)
     scale = max(float(np.max(np.abs(expected))), 1.0) if len(expected) else 1.0

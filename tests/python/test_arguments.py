@@ -33,7 +33,7 @@ def outcome(kind, data):
     "kind, canonical",
     [
         ("DCT2", "type2"), ("Dct02", "type2"), ("dct+2", "type2"), ("TYPE2", "type2"), ("dct0002", "type2"),
-        ("dct4", "type4"), ("DCT+04", "type4"), ("Dst2", "dst2"), ("DST+02", "dst2"), ("dst7", "dst7"),
+        ("dct4", "type4"), ("DCT+04", "type4"), ("Dst2", "dst2"), ("DST+02", "dst2"), ("dSt7", "dst7"),
         ("DST07", "dst7"), ("dct0008", "dct8"), ("MDCT", "mdct"), ("IMDct", "imdct"),
     ],
 )

@@ -1,11 +1,13 @@
 """The module's face: names, texts, and the properties of its classes."""
 
+import gc
 import inspect
 
 import numpy as np
 import pytest
 
 import velta
+from conftest import matrix
 
 MODULE_TEXT = (
     "velta \u2014 fast DCT/DST types I\u2013VIII, MDCT, and IMDCT for Python\n\n"
@@ -195,9 +197,16 @@ def test_internal_failure_class_is_not_public():
     assert not any(isinstance(value, type) and issubclass(value, BaseException) for value in vars(velta).values())
 
 
-def test_plans_die_with_their_objects():
-    # A 2-D plan keeps the executors of its plans alive by itself.
-    plan2d = velta.DctPlan2D(velta.DctPlan("type2", 1), velta.DctPlan("type2", 1, "f64"))
-    data = np.array([5.0])
+def test_a_2d_plan_outlives_its_plans():
+    # The 1-D plans die at once; the 2-D plan must keep their executors alive by
+    # itself. New plans of the same shapes would take the memory of executors
+    # freed too early, and their other scalings would show in the result.
+    plan2d = velta.DctPlan2D(velta.DctPlan("dst2", 8, "f64", "ortho"), velta.DctPlan("dst2", 6, "f64"))
+    gc.collect()
+    others = [velta.DctPlan("dst2", n, "f64", scaling) for n in (8, 6) for scaling in ("scale", "none", "ortho")]
+    image = np.arange(48.0).reshape(6, 8) / 7 - 3
+    data = image.ravel().copy()
     plan2d.execute(data)
-    assert data.tolist() == [5.0]
+    expected = matrix("dst2", 8, "ortho") @ image.T.astype(np.longdouble) @ matrix("dst2", 6, "none").T
+    assert np.allclose(data.reshape(8, 6), expected, rtol=0, atol=1e-12)
+    del others  # held until the 2-D plan has run

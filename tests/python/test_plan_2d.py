@@ -6,18 +6,13 @@ import numpy as np
 import pytest
 
 import velta
-from conftest import DTYPES, TOLERANCE, reference, skip_unless_available
+from conftest import DTYPES, TOLERANCE, matrix, skip_unless_available
 
 MULTIPLIER = r"^Size \d+ is assumed to be multiplier of \d+ to execute many DFT, but it wasn't$"
 
 
 def exactly(message):
     return "^" + re.escape(message) + "$"
-
-
-def matrix(kind, n, scaling):
-    """The transform as a matrix: column j is the transform of unit vector j."""
-    return np.stack([reference(kind, np.eye(n)[j], scaling) for j in range(n)], axis=1)
 
 
 @pytest.mark.parametrize(
