@@ -17,6 +17,7 @@
 
 #include "failing_allocation.hpp"
 #include "kind_lengths.hpp"
+#include "mdct/imdct_fft.hpp"
 #include "prime_factors.hpp"
 #include "planners.hpp"
 #include "reference.hpp"
@@ -41,6 +42,22 @@ const std::vector<KindLengths> planned_kinds = {
     {TransformType::Dct2, "DCT-II", {34, 54, 45, 33, 40, 56, 44, 52, 1024, 41, 1072}},
     // kernel, radix 3, split radix, FFT
     {TransformType::Dst2, "DST-II", {7, 12, 32, 10}},
+    // kernel, split radix over the kernels, FFT
+    {TransformType::Dct3, "DCT-III", {12, 128, 100, 17}},
+    // split radix over DCT-III kernels, FFT
+    {TransformType::Dst3, "DST-III", {32, 7}},
+    // kernel, FFT
+    {TransformType::Dct1, "DCT-I", {5, 10, 33}},
+    {TransformType::Dct7, "DCT-VII", {4, 10}},
+    {TransformType::Dst7, "DST-VII", {16, 10}},
+    // FFT at every length
+    {TransformType::Dst1, "DST-I", {8, 15}},
+    {TransformType::Dct5, "DCT-V", {8, 15}},
+    {TransformType::Dst5, "DST-V", {8, 15}},
+    {TransformType::Dct6, "DCT-VI", {8, 15}},
+    {TransformType::Dst6, "DST-VI", {8, 15}},
+    {TransformType::Dct8, "DCT-VIII", {8, 15}},
+    {TransformType::Dst8, "DST-VIII", {8, 15}},
 };
 
 // The failures an allocation may turn into: OutOfMemory, or the FFT engine's
@@ -61,16 +78,24 @@ std::string output_problem(std::span<const T> actual, const std::vector<Real>& e
     return error <= bound ? "" : "wrong output, relative error " + std::to_string(error);
 }
 
-// Making an executor (1-D or 2-D) with `make`: an error value that an
-// allocation failure explains, or an executor that turns `input` into `expected`.
-template <class T, class Make>
-std::vector<std::string> making_problems(Make make, const std::vector<T>& input, const std::vector<Real>& expected) {
+// Making an executor with `make`: an error value that an allocation failure
+// explains, or an executor that `verify` finds working.
+template <class Make, class Verify>
+std::vector<std::string> making_problems(Make make, Verify verify) {
     return fail_each_allocation(make, [&](const auto& made, bool failed) -> std::string {
         if (!made) return failed ? allocation_error_problem(made.error()) : "failed with no failure injected";
-        std::vector<T> data = input;
-        if (!(*made)->execute(data)) return "the executor does not run";
-        return output_problem<T>(data, expected);
+        return verify(**made);
     });
+}
+
+// Verifies an executor (1-D or 2-D) that turns `input` into `expected` in place.
+template <class T>
+auto transforms(const std::vector<T>& input, const std::vector<Real>& expected) {
+    return [&input, &expected](const auto& executor) -> std::string {
+        std::vector<T> data = input;
+        if (!executor.execute(data)) return "the executor does not run";
+        return output_problem<T>(data, expected);
+    };
 }
 
 // Running a working executor (1-D or 2-D) in place: an allocation failure is
@@ -130,7 +155,7 @@ std::vector<std::string> problems_of_precision(const char* precision) {
             const auto input = testing::sample_input<T>(2 * n, static_cast<std::uint32_t>(n));
             const auto expected = orthonormal_blocks<T>(planned.kind, input, n);
             auto plan = [&] { return plan_transform<T>(planned.kind, n, Scaling::Ortho); };
-            collect(what + " planning", making_problems<T>(plan, input, expected));
+            collect(what + " planning", making_problems(plan, transforms<T>(input, expected)));
             const auto planned_once = plan();
             if (!planned_once) {
                 collect(what, {"no plan without a failure"});
@@ -147,14 +172,28 @@ std::vector<std::string> problems_of_precision(const char* precision) {
     const auto columns = *plan_transform<T>(TransformType::Dct2, h, Scaling::Ortho);
     const auto image = testing::sample_input<T>(w * h, 7);
     const auto expected = orthonormal_2d<T>(TransformType::Dct2, image, w, h);
-    collect("2-D executor", making_problems<T>([&] { return TwoDims<T>::create(rows, columns); }, image, expected));
+    collect("2-D executor",
+            making_problems([&] { return TwoDims<T>::create(rows, columns); }, transforms<T>(image, expected)));
     collect("2-D run", running_problems<T>(**TwoDims<T>::create(rows, columns), image, expected));
 
     // The co-prime executor, which no planner builds, over the kernels of 4 and 9.
     const auto four = *plan_dct2<T>(4);
     const auto nine = *plan_dct2<T>(9);
     const auto x = testing::sample_input<T>(36, 9);
-    collect("co-prime", making_problems<T>([&] { return Dct2Coprime<T>::create(four, nine); }, x, reference::dct2<T>(x)));
+    const auto dct2 = reference::dct2<T>(x);
+    collect("co-prime", making_problems([&] { return Dct2Coprime<T>::create(four, nine); }, transforms<T>(x, dct2)));
+
+    // The IMDCT: N coefficients into 2N samples, out of place only.
+    for (std::size_t n : {4, 12, 30}) {
+        const auto coefficients = testing::sample_input<T>(n, 11);
+        const auto samples = reference::imdct<T>(coefficients);
+        collect("IMDCT N=" + std::to_string(n),
+                making_problems([&] { return Imdct<T>::create(n); }, [&](const DctExecutor<T>& imdct) {
+                    std::vector<T> out(2 * n);
+                    if (!imdct.execute_out_of_place(coefficients, out)) return std::string("the IMDCT does not run");
+                    return output_problem<T>(out, samples);
+                }));
+    }
     return problems;
 }
 
