@@ -11,9 +11,9 @@ template <class T>
 Result<ExecutorHandle<T>> Dct1SplitRadix<T>::create(std::size_t n, ExecutorHandle<T> dct1, ExecutorHandle<T> dct3) {
     const std::size_t m = n / 2;
     assert_equal(dct1->length(), m + 1,
-                 ("Invalid DCT was received, half size + 1 DCT-I is not match to " + std::to_string(m)).c_str());
+                 [m] { return "Invalid DCT was received, half size + 1 DCT-I is not match to " + std::to_string(m); });
     assert_equal(dct3->length(), m,
-                 ("Invalid DCT was received, half size DCT-III is not match to " + std::to_string(m)).c_str());
+                 [m] { return "Invalid DCT was received, half size DCT-III is not match to " + std::to_string(m); });
     return make_executor<Dct1SplitRadix>(n, std::move(dct1), std::move(dct3));
 }
 
