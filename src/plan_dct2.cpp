@@ -39,7 +39,7 @@ Result<ExecutorHandle<T>> plan_mixed_radix(std::size_t p, std::size_t n) {
 // rounding errors of the chain add up along it. Relative RMS error of the
 // planned lengths as a fraction of the bound 8 eps log2 N (random inputs in
 // [-1, 1], RMS over four of them), the worst length of each range of chain
-// lengths, every even length up to 12000 and a sample up to 200000:
+// lengths, over every even length up to 12000 and a sample up to 200000:
 //
 //     chain        single  double
 //     64-127        0.25    0.35
@@ -47,12 +47,12 @@ Result<ExecutorHandle<T>> plan_mixed_radix(std::size_t p, std::size_t n) {
 //     256-511       0.52    0.61
 //     512-1023      0.76    0.88
 //     1024-2047     1.07    1.45
-//     2048-4095     1.37    1.94
+//     2048-4095     1.48    2.41
 //     4096-8191     2.55    2.98
-//     8192-99999    2.91    3.46
+//     8192-19999    5.01    6.02
 //
 // Single precision first crosses the bound at a chain of 1973, double at
-// 1517. Chains of up to 1024, about half the single-precision crossing, keep
+// 1483. Chains of up to 1024, about half the single-precision crossing, keep
 // every length below the bound in both precisions; longer ones go to the FFT.
 constexpr std::size_t longest_recurrence_chain = 1024;
 
