@@ -18,6 +18,7 @@
 #include "failing_allocation.hpp"
 #include "kind_lengths.hpp"
 #include "mdct/imdct_fft.hpp"
+#include "mdct/mdct_dct4.hpp"
 #include "prime_factors.hpp"
 #include "planners.hpp"
 #include "reference.hpp"
@@ -46,7 +47,11 @@ const std::vector<KindLengths> planned_kinds = {
     {TransformType::Dct3, "DCT-III", {12, 128, 100, 17}},
     // split radix over DCT-III kernels, FFT
     {TransformType::Dst3, "DST-III", {32, 7}},
-    // kernel, FFT
+    // radix 2 and mixed radix 2 over a DCT-II, radix 9 and 7, over a real FFT (odd), over a
+    // complex FFT (a multiple of 4)
+    {TransformType::Dct4, "DCT-IV", {64, 46, 45, 21, 23, 92}},
+    {TransformType::Dst4, "DST-IV", {64, 23}},
+    // kernel, FFT, split radix over a DCT-I and a DCT-III
     {TransformType::Dct1, "DCT-I", {5, 10, 33}},
     {TransformType::Dct7, "DCT-VII", {4, 10}},
     {TransformType::Dst7, "DST-VII", {16, 10}},
@@ -183,16 +188,22 @@ std::vector<std::string> problems_of_precision(const char* precision) {
     const auto dct2 = reference::dct2<T>(x);
     collect("co-prime", making_problems([&] { return Dct2Coprime<T>::create(four, nine); }, transforms<T>(x, dct2)));
 
-    // The IMDCT: N coefficients into 2N samples, out of place only.
+    // The MDCT (2N samples into N coefficients) and the IMDCT, out of place only.
     for (std::size_t n : {4, 12, 30}) {
-        const auto coefficients = testing::sample_input<T>(n, 11);
-        const auto samples = reference::imdct<T>(coefficients);
+        const auto frame = testing::sample_input<T>(2 * n, 11);
+        const auto coefficients = reference::mdct<T>(frame);
+        const auto coefficients_in = std::span<const T>(frame).first(n);
+        const auto samples = reference::imdct<T>(coefficients_in);
+        auto maps = [](std::span<const T> from, const std::vector<Real>& to) {
+            return [from, &to](const DctExecutor<T>& executor) {
+                std::vector<T> out(to.size());
+                if (!executor.execute_out_of_place(from, out)) return std::string("the executor does not run");
+                return output_problem<T>(out, to);
+            };
+        };
+        collect("MDCT N=" + std::to_string(n), making_problems([&] { return Mdct<T>::create(n); }, maps(frame, coefficients)));
         collect("IMDCT N=" + std::to_string(n),
-                making_problems([&] { return Imdct<T>::create(n); }, [&](const DctExecutor<T>& imdct) {
-                    std::vector<T> out(2 * n);
-                    if (!imdct.execute_out_of_place(coefficients, out)) return std::string("the IMDCT does not run");
-                    return output_problem<T>(out, samples);
-                }));
+                making_problems([&] { return Imdct<T>::create(n); }, maps(coefficients_in, samples)));
     }
     return problems;
 }
