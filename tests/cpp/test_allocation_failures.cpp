@@ -43,8 +43,8 @@ const std::vector<KindLengths> planned_kinds = {
     {TransformType::Dct2, "DCT-II", {34, 54, 45, 33, 40, 56, 44, 52, 1024, 41, 1072}},
     // kernel, radix 3, split radix, FFT
     {TransformType::Dst2, "DST-II", {7, 12, 32, 10}},
-    // kernel, split radix over the kernels, FFT
-    {TransformType::Dct3, "DCT-III", {12, 128, 100, 17}},
+    // kernel, radix 9, 7, 5 and 3, split radix over the kernels, FFT
+    {TransformType::Dct3, "DCT-III", {12, 81, 56, 100, 33, 128, 17}},
     // split radix over DCT-III kernels, FFT
     {TransformType::Dst3, "DST-III", {32, 7}},
     // radix 2 and mixed radix 2 over a DCT-II, radix 9 and 7, over a real FFT (odd), over a
