@@ -94,8 +94,8 @@ public:
         const T* table = table_.data();
         split_radix_dct3_step<T, 64, TransformType::Dct3>(
             in, out, table + Layout::own, [this](V* v) { half_->transform(v, v); },
-            [table](V* v) __attribute__((always_inline)) { split_radix_dct3<T, 16>(v, v, table + Layout::quarter_a); },
-            [table](V* v) __attribute__((always_inline)) { split_radix_dct3<T, 16>(v, v, table + Layout::quarter_b); });
+            [table](V* v) { split_radix_dct3<T, 16>(v, v, table + Layout::quarter_a); },
+            [table](V* v) { split_radix_dct3<T, 16>(v, v, table + Layout::quarter_b); });
     }
 
     const std::shared_ptr<const Half>& half_kernel() const { return half_; }

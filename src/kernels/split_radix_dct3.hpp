@@ -141,13 +141,9 @@ template <class T, std::size_t N, TransformType Kind = TransformType::Dct3, clas
         using Layout = SplitRadixDct3Layout<N>;
         split_radix_dct3_step<T, N, Kind>(
             in, out, state + Layout::own,
-            [state](V* v) __attribute__((always_inline)) { split_radix_dct3<T, N / 2>(v, v, state + Layout::half); },
-            [state](V* v) __attribute__((always_inline)) {
-                split_radix_dct3<T, N / 4>(v, v, state + Layout::quarter_a);
-            },
-            [state](V* v) __attribute__((always_inline)) {
-                split_radix_dct3<T, N / 4>(v, v, state + Layout::quarter_b);
-            });
+            [state](V* v) { split_radix_dct3<T, N / 2>(v, v, state + Layout::half); },
+            [state](V* v) { split_radix_dct3<T, N / 4>(v, v, state + Layout::quarter_a); },
+            [state](V* v) { split_radix_dct3<T, N / 4>(v, v, state + Layout::quarter_b); });
     }
 }
 
