@@ -5,6 +5,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,32 @@ double nanoseconds_per_call(Run&& run) {
             now = Clock::now();
         } while (now - start < std::chrono::milliseconds(20));
         best = std::min(best, std::chrono::duration<double, std::nano>(now - start).count() / calls);
+    }
+    return best;
+}
+
+// Microseconds per call of each candidate: nine rounds in which the
+// candidates take turns, each round repeating a candidate for at least 10 ms;
+// each keeps its best round, so a busy machine slows them alike.
+template <class... Runs>
+std::array<double, sizeof...(Runs)> best_rounds_us(Runs&&... runs) {
+    using Clock = std::chrono::steady_clock;
+    auto one_round = [](auto& run) {
+        std::size_t calls = 0;
+        const auto start = Clock::now();
+        auto now = start;
+        do {
+            run();
+            ++calls;
+            now = Clock::now();
+        } while (now - start < std::chrono::milliseconds(10));
+        return std::chrono::duration<double, std::micro>(now - start).count() / static_cast<double>(calls);
+    };
+    std::array<double, sizeof...(Runs)> best;
+    best.fill(1e300);
+    for (int round = 0; round < 9; ++round) {
+        std::size_t index = 0;
+        ((best[index] = std::min(best[index], one_round(runs)), ++index), ...);
     }
     return best;
 }
