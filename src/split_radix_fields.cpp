@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "assert_equal.hpp"
-#include "twiddle.hpp"
+#include "trig_table.hpp"
 #include "util.hpp"
 
 namespace velta {
@@ -16,13 +16,9 @@ Result<SplitRadixFields<T>> build_split_radix_fields(std::size_t n, ExecutorHand
     auto table = try_allocate<Complex<T>>(n / 4);
     if (!table) return fail(table.error());
     fields.twiddles = std::move(*table);
-    // 4N in double: it cannot wrap where the size type is 32 bits.
-    const double four_n = 4.0 * static_cast<double>(n);
-    for (std::size_t j = 0; j < n / 4; ++j) {
-        const double f = static_cast<double>(2 * j + 1);
-        const SinCos<T> sc = sincospi_of<T>((f * -2.0) / four_n);
-        fields.twiddles[j] = {sc.cos, -sc.sin};
-    }
+    // sincospi at (f (-2)) / (4N), f = 2j+1, the quotient in double precision.
+    sincospi_table<T>(n / 4, {.step = -4, .offset = -2, .denominator = 4 * static_cast<std::uint64_t>(n)},
+                      [&](std::size_t j, SinCos<T> sc) { fields.twiddles[j] = {sc.cos, -sc.sin}; });
     fields.half_scratch = half->scratch_length();
     fields.quarter_scratch = quarter->scratch_length();
     const std::size_t inner_scratch = std::max(fields.half_scratch, fields.quarter_scratch);

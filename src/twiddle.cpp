@@ -1,5 +1,6 @@
 #include "twiddle.hpp"
 
+#include "trig_table.hpp"
 #include "util.hpp"
 
 namespace velta {
@@ -8,12 +9,9 @@ template <class T>
 Result<std::vector<Complex<T>>> quarter_sample_twiddles(std::size_t n) {
     auto twiddles = try_allocate<Complex<T>>(n);
     if (!twiddles) return fail(twiddles.error());
-    // 4N in double: it cannot wrap where the size type is 32 bits.
-    const double four_n = 4.0 * static_cast<double>(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const SinCos<T> sc = sincospi_of<T>((static_cast<double>(k) * -2.0) / four_n);
-        (*twiddles)[k] = {sc.cos, sc.sin};
-    }
+    // sincospi at (k (-2)) / (4N), the quotient in double precision.
+    sincospi_table<T>(n, {.step = -2, .offset = 0, .denominator = 4 * static_cast<std::uint64_t>(n)},
+                      [&](std::size_t k, SinCos<T> sc) { (*twiddles)[k] = {sc.cos, sc.sin}; });
     return twiddles;
 }
 

@@ -1,33 +1,25 @@
 #include "dst_radix3.hpp"
 
-#include "twiddle.hpp"
+#include "trig_table.hpp"
 #include "util.hpp"
 
 namespace velta {
-namespace {
-
-// (cos, sin) of pi (2k+1) / (2N), N = 3M, from the fraction -6(2k+1) / (36M),
-// numerator and denominator exact in double.
-template <class T>
-Complex<T> twiddle(std::size_t k, std::size_t m) {
-    const double numerator = -2.0 * (3.0 * static_cast<double>(2 * k + 1));
-    const double denominator = 36.0 * static_cast<double>(m);
-    const SinCos<T> sc = sincospi_of<T>(numerator / denominator);
-    return {sc.cos, -sc.sin};
-}
-
-}  // namespace
 
 template <class T>
 Result<ExecutorHandle<T>> Dst2Radix3<T>::create(ExecutorHandle<T> inner) {
     const std::size_t m = inner->length();
     auto twiddles = try_allocate<Complex<T>>(3 * m);
     if (!twiddles) return fail(twiddles.error());
-    for (std::size_t i = 0; i < m; ++i) {
-        (*twiddles)[3 * i] = twiddle<T>(i, m);
-        (*twiddles)[3 * i + 1] = twiddle<T>(2 * m - 1 - i, m);
-        (*twiddles)[3 * i + 2] = twiddle<T>(2 * m + i, m);
-    }
+    // (cos, sin) of pi (2k+1) / (2N), N = 3M, for every k < N, from the
+    // fraction -6(2k+1) / (36M) (numerator and denominator exact in double,
+    // one division: the double nearest -(2k+1) / (6M)). Step i of the fold
+    // reads the twiddles of k = i, 2M-1-i and 2M+i side by side.
+    sincospi_table<T>(
+        3 * m, {.step = -2, .offset = -1, .denominator = 6 * static_cast<std::uint64_t>(m)},
+        [&](std::size_t k, SinCos<T> sc) {
+            const std::size_t slot = k < m ? 3 * k : k < 2 * m ? 3 * (2 * m - 1 - k) + 1 : 3 * (k - 2 * m) + 2;
+            (*twiddles)[slot] = {sc.cos, -sc.sin};
+        });
     return make_executor<Dst2Radix3<T>>(std::move(inner), std::move(*twiddles));
 }
 

@@ -2,9 +2,9 @@
 
 #include <type_traits>
 
-#include "trigonometry.hpp"
 #include "assert_equal.hpp"
 #include "lanes.hpp"
+#include "trig_table.hpp"
 #include "util.hpp"
 
 namespace velta {
@@ -13,15 +13,16 @@ namespace {
 // 2 cos(pi (2j+1) / (2N)); single precision forms the argument in single precision.
 template <class T>
 void fill_weights(std::span<T> weights, std::size_t n) {
+    const FractionSequence fractions{.step = 2, .offset = 1, .denominator = 2 * static_cast<std::uint64_t>(n)};
+    const double c = 1.0 / (2.0 * static_cast<double>(n));
+    auto store = [&](std::size_t j, T cosine) { weights[j] = T(2) * cosine; };
     if constexpr (std::is_same_v<T, float>) {
-        const float c = static_cast<float>(1.0 / (2.0 * static_cast<double>(n)));
-        for (std::size_t j = 0; j < weights.size(); ++j) {
-            const float f = static_cast<float>(2 * j) + 1.0f;
-            weights[j] = 2.0f * cospi(f * c);
-        }
+        const float c_single = static_cast<float>(c);
+        cospi_table<float>(
+            weights.size(), fractions, [&](std::size_t j) { return (static_cast<float>(2 * j) + 1.0f) * c_single; }, store);
     } else {
-        const double c = 1.0 / (2.0 * static_cast<double>(n));
-        for (std::size_t j = 0; j < weights.size(); ++j) weights[j] = 2.0 * cospi(c * static_cast<double>(2 * j + 1));
+        cospi_table<double>(
+            weights.size(), fractions, [&](std::size_t j) { return c * static_cast<double>(2 * j + 1); }, store);
     }
 }
 

@@ -1,34 +1,41 @@
 #include "mixed_radix6.hpp"
 
 #include "kernels/constants.hpp"
-#include "trigonometry.hpp"
 #include "assert_equal.hpp"
 #include "lanes.hpp"
+#include "trig_table.hpp"
 #include "util.hpp"
 
 namespace velta {
 namespace {
 
-// The seven twiddles of butterfly i into column i of the rows. Single
-// precision runs the whole computation in single precision: f, 2N, the
-// numerators and the quotients.
+// The seven twiddle rows over the butterflies i < M, f = 2i+1: sin and cos of
+// pi k f / (2N) for k = 1, 2, 3, 5. Single precision runs the whole
+// computation in single precision: f, 2N, the numerators and the quotients.
 template <class T>
-void fill_twiddles(std::span<T> rows, std::size_t i, std::size_t m, std::size_t n) {
-    const T f = static_cast<T>(2 * i + 1);
+void fill_twiddles(std::span<T> rows, std::size_t m, std::size_t n) {
     const T two_n = static_cast<T>(2.0 * static_cast<double>(n));
     constexpr T root3 = sqrt3<T>();
-    const SinCos<T> one = sincospi(T(f / two_n));
-    const SinCos<T> two = sincospi(T((f + f) / two_n));
-    const SinCos<T> three = sincospi(T((f * T(3)) / two_n));
-    const SinCos<T> five = sincospi(T((f * T(5)) / two_n));
-    auto at = [&](Radix6Twiddle which) -> T& { return rows[static_cast<std::size_t>(which) * m + i]; };
-    at(Radix6Twiddle::Cos1) = one.cos;
-    at(Radix6Twiddle::Sqrt3Sin1) = one.sin * root3;
-    at(Radix6Twiddle::Cos2) = two.cos;
-    at(Radix6Twiddle::Sqrt3Sin2) = two.sin * root3;
-    at(Radix6Twiddle::Cos3) = three.cos;
-    at(Radix6Twiddle::Cos5) = five.cos;
-    at(Radix6Twiddle::MinusSqrt3Sin5) = five.sin * -root3;
+    auto row = [&](Radix6Twiddle which) { return rows.data() + static_cast<std::size_t>(which) * m; };
+    // Rows of pi k f / (2N); k f is formed as f * k, which for k = 2 is f + f.
+    auto rows_of = [&](std::int64_t k, auto store) {
+        sincospi_table<T>(
+            m, {.step = 2 * k, .offset = k, .denominator = 2 * static_cast<std::uint64_t>(n)},
+            [&](std::size_t i) { return T((static_cast<T>(2 * i + 1) * static_cast<T>(k)) / two_n); }, store);
+    };
+    rows_of(1, [&](std::size_t i, SinCos<T> sc) {
+        row(Radix6Twiddle::Cos1)[i] = sc.cos;
+        row(Radix6Twiddle::Sqrt3Sin1)[i] = sc.sin * root3;
+    });
+    rows_of(2, [&](std::size_t i, SinCos<T> sc) {
+        row(Radix6Twiddle::Cos2)[i] = sc.cos;
+        row(Radix6Twiddle::Sqrt3Sin2)[i] = sc.sin * root3;
+    });
+    rows_of(3, [&](std::size_t i, SinCos<T> sc) { row(Radix6Twiddle::Cos3)[i] = sc.cos; });
+    rows_of(5, [&](std::size_t i, SinCos<T> sc) {
+        row(Radix6Twiddle::Cos5)[i] = sc.cos;
+        row(Radix6Twiddle::MinusSqrt3Sin5)[i] = sc.sin * -root3;
+    });
 }
 
 }  // namespace
@@ -41,7 +48,7 @@ Result<ExecutorHandle<T>> Dct2MixedRadix6<T>::create(std::size_t n, ExecutorHand
     if (!count) return fail(DctError::size_overflow(radix6_twiddles_per_butterfly, m));
     auto twiddles = try_allocate<T>(*count);
     if (!twiddles) return fail(twiddles.error());
-    for (std::size_t i = 0; i < m; ++i) fill_twiddles<T>(*twiddles, i, m, n);
+    fill_twiddles<T>(*twiddles, m, n);
     return make_executor<Dct2MixedRadix6<T>>(std::move(*twiddles), std::move(inner), n);
 }
 

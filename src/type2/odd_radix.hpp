@@ -26,8 +26,8 @@
 #include "batch.hpp"
 #include "complex.hpp"
 #include "executor.hpp"
-#include "trigonometry.hpp"
 #include "lanes.hpp"
+#include "trig_table.hpp"
 #include "unroll.hpp"
 #include "util.hpp"
 
@@ -70,15 +70,6 @@ template <class T, class Radix, bool Sine, std::size_t M, class Value, std::size
     return sum;
 }
 
-template <class T>
-T pi_tangent(T x) {
-    return tanpi(x);
-}
-template <class T>
-T pi_cosine(T x) {
-    return cospi(x);
-}
-
 }  // namespace odd_radix_detail
 
 template <class T, class Radix>
@@ -97,10 +88,9 @@ public:
         const std::size_t entries = c * (rows - 1);
         auto tangents = try_allocate<T>(2 * entries);
         if (!tangents) return fail(DctError::out_of_memory(entries));
-        fill_table(*tangents, n, odd_radix_detail::pi_tangent<T>);
         auto cosines = try_allocate<T>(2 * entries);
         if (!cosines) return fail(DctError::out_of_memory(entries));
-        fill_table(*cosines, n, odd_radix_detail::pi_cosine<T>);
+        fill_tables(*tangents, *cosines, n);
         return make_executor<OddRadixDct2>(std::move(*tangents), std::move(*cosines), std::move(inner), n);
     }
 
@@ -117,22 +107,37 @@ public:
 
 private:
     // For pair q and row t (1..n-1) the values f(d_q t / N) (the first
-    // component) and f(d_q (n-t) / N) (the second), each argument (2 d t) / (2N)
-    // with numerator and denominator in the sample type. Stored by pair, then
-    // component, then row, so consecutive rows are side by side.
-    template <class F>
-    static void fill_table(std::span<T> table, std::size_t n, F f) {
+    // component) and f(d_q (n-t) / N) (the second), f = tan and cos, each
+    // argument (2 d t) / (2N) with numerator and denominator in the sample
+    // type. Stored by pair, then component, then row, so consecutive rows are
+    // side by side. An argument depends on the product u = d t alone, so one
+    // pass over u = 1 ... c(n-1) gives every entry.
+    static void fill_tables(std::span<T> tangents, std::span<T> cosines, std::size_t n) {
         const std::size_t rows = n / p;
         // 2N in double first: it cannot wrap where the size type is 32 bits.
         const T denominator = static_cast<T>(2.0 * static_cast<double>(n));
-        for (std::size_t q = 1; q <= c; ++q) {
-            const std::uint64_t d = c + 1 - q;
-            T* first = table.data() + 2 * (q - 1) * (rows - 1);
-            T* second = first + (rows - 1);
-            for (std::size_t t = 1; t < rows; ++t) {
-                first[t - 1] = f(static_cast<T>(2 * d * t) / denominator);
-                second[t - 1] = f(static_cast<T>(2 * d * (rows - t)) / denominator);
-            }
+        auto store = [&](std::size_t j, TanCos<T> value) {
+            const std::size_t u = j + 1;
+            for_each_index<c>([&](auto q0) __attribute__((always_inline)) {
+                constexpr std::size_t d = c - decltype(q0)::value;  // pair q = q0 + 1
+                const std::size_t t = u / d;
+                if (t * d != u || t >= rows) return;
+                const std::size_t first = 2 * decltype(q0)::value * (rows - 1) + (t - 1);
+                const std::size_t second = 2 * decltype(q0)::value * (rows - 1) + (rows - 1) + (rows - t - 1);
+                tangents[first] = value.tan;
+                tangents[second] = value.tan;
+                cosines[first] = value.cos;
+                cosines[second] = value.cos;
+            });
+        };
+        const FractionSequence fractions{.step = 2, .offset = 2, .denominator = 2 * static_cast<std::uint64_t>(n)};
+        if constexpr (std::is_same_v<T, double>) {
+            // The quotient of exact doubles is the double nearest the fraction.
+            tanpi_cospi_table<T>(c * (rows - 1), fractions, store);
+        } else {
+            tanpi_cospi_table<T>(
+                c * (rows - 1), fractions, [&](std::size_t j) { return static_cast<T>(2 * (j + 1)) / denominator; },
+                store);
         }
     }
 

@@ -1,0 +1,530 @@
+// The 32-byte vectors never cross a call: everything that takes them is
+// inlined, so the ABI note about them without AVX does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Every product and sum below is rounded on its own (the build passes
+// -ffp-contract=off): the error-free transformations and the error bounds of
+// the rounding tests depend on it.
+#include "trig_table.hpp"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "fft/dispatch.hpp"
+#include "trig/tables.hpp"
+
+namespace velta::trig_table_detail {
+namespace {
+
+using trig::DoubleDouble;
+using trig::PI;
+
+// Most of the code below is written once for one entry (V = double) and for
+// four side by side (V = Quad, GCC vector extensions; AVX where the processor
+// has it): every lane rounds exactly like the scalar code.
+typedef double Quad __attribute__((vector_size(32)));
+typedef std::int64_t QuadMask __attribute__((vector_size(32)));
+typedef float QuadSingle __attribute__((vector_size(16)));
+constexpr std::size_t quad_lanes = 4;
+// Eight side by side for the rotations, whose long chains of dependent
+// operations two vectors in flight hide better.
+typedef double Octo __attribute__((vector_size(64)));
+constexpr std::size_t octo_lanes = 8;
+
+template <class V>
+using Dd = trig::DoubleDoubleOf<V>;
+
+template <class V>
+struct RotationOf {
+    Dd<V> re;
+    Dd<V> im;
+};
+
+template <class V>
+[[gnu::always_inline]] inline V broadcast(double v) {
+    return V{} + v;
+}
+template <class V>
+[[gnu::always_inline]] inline Dd<V> broadcast(DoubleDouble v) {
+    return {V{} + v.lo, V{} + v.hi};
+}
+
+template <class V>
+[[gnu::always_inline]] inline V load(const double* source) {
+    V v;
+    std::memcpy(&v, source, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline double magnitude(double v) { return std::fabs(v); }
+[[gnu::always_inline]] inline Quad magnitude(Quad v) {
+    return reinterpret_cast<Quad>(reinterpret_cast<QuadMask>(v) & std::int64_t{0x7fffffffffffffff});
+}
+
+// The integer nearest v (ties to even), exactly, for |v| < 2^51.
+template <class V>
+[[gnu::always_inline]] inline V nearest_integer(V v) {
+    constexpr double shift = 0x1.8p52;
+    return (v + shift) - shift;
+}
+
+template <class V>
+[[gnu::always_inline]] inline Dd<V> negate(Dd<V> x) {
+    return {-x.lo, -x.hi};
+}
+
+// x + y, normalised so that hi is the double nearest the sum.
+template <class V>
+[[gnu::always_inline]] inline Dd<V> add(Dd<V> x, Dd<V> y) {
+    const trig::SumErrOf<V> s = trig::two_sum(x.hi, y.hi);
+    const trig::SumErrOf<V> n = trig::fast_two_sum(s.s, s.err + (x.lo + y.lo));
+    return {n.err, n.s};
+}
+
+template <class V>
+[[gnu::always_inline]] inline Dd<V> mul_add(Dd<V> x, Dd<V> y, Dd<V> z) {
+    return add(trig::dd_mul(x, y), z);
+}
+
+// 1/k in double-double, k an integer below 2^26.
+constexpr DoubleDouble reciprocal(double k) {
+    const double hi = 1.0 / k;
+    const double p = hi * k;
+    return {((1.0 - p) - trig::prod_err(hi, k, p)) / k, hi};
+}
+
+// A table's denominator m in the forms the arithmetic needs.
+struct Denominator {
+    double value, hi, lo;                             // m = hi + lo, two short halves
+    double inverse;                                   // 1/m rounded
+    double sixty_four, sixty_four_hi, sixty_four_lo;  // 64 m
+    double inverse_sixty_four;                        // 1/(64 m), exactly inverse/64
+};
+
+Denominator denominator_of(std::uint64_t m) {
+    const double value = static_cast<double>(m);
+    const trig::Split halves = trig::split(value);
+    const trig::Split halves64 = trig::split(64.0 * value);
+    const double inverse = 1.0 / value;
+    return {value, halves.hi, halves.lo, inverse, 64.0 * value, halves64.hi, halves64.lo, inverse / 64.0};
+}
+
+// SIN_PI_TABLE entries k and k + 32 (mod 128) for the lanes' integers k.
+template <class V>
+[[gnu::always_inline]] inline void table_entries(V k, Dd<V>& sin_k, Dd<V>& cos_k) {
+    auto row = [](double lane) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(lane)) & 127; };
+    for (std::size_t i = 0; i < sizeof(V) / sizeof(double); ++i) {
+        const DoubleDouble s = trig::SIN_PI_TABLE[row(k[i])];
+        const DoubleDouble c = trig::SIN_PI_TABLE[(row(k[i]) + 32) & 127];
+        sin_k.lo[i] = s.lo, sin_k.hi[i] = s.hi, cos_k.lo[i] = c.lo, cos_k.hi[i] = c.hi;
+    }
+}
+
+// e^(i pi n/m) for integer numerators n, |n| <= 2^52 and |n/m| < 2^44, to
+// about 2^-95: n/m = k/64 + r with |r| <= 1/128, e^(i pi k/64) from the sine
+// table, e^(i pi r) by the Taylor series of sin and cos at theta = pi r,
+// truncated where its terms fall below 2^-95.
+template <class V>
+[[gnu::always_inline]] inline RotationOf<V> rotation(V n, const Denominator& m) {
+    const V n64 = 64.0 * n;  // exact
+    const V k = nearest_integer(n64 * m.inverse);
+    // 64 n - k m exactly: an integer of at most m/2 + 1 in magnitude.
+    const V km = k * m.value;
+    const V rest = (n64 - km) - trig::prod_err_presplit(k, broadcast<V>(m.hi), broadcast<V>(m.lo), km);
+    // r = rest / (64 m) as hi + lo: the quotient by the rounded inverse, and
+    // what it misses, again by the inverse (its error is far below 2^-100).
+    const V r_hi = rest * m.inverse_sixty_four;
+    const V r_product = r_hi * m.sixty_four;
+    const V r_lo = ((rest - r_product) -
+                    trig::prod_err_presplit(r_hi, broadcast<V>(m.sixty_four_hi), broadcast<V>(m.sixty_four_lo), r_product)) *
+                   m.inverse_sixty_four;
+    // theta = pi r, PI split as PI_H - PI_T.
+    const V t_hi = PI * r_hi;
+    const Dd<V> theta{trig::prod_err_presplit(r_hi, broadcast<V>(trig::PI_H), broadcast<V>(-trig::PI_T), t_hi) +
+                          (trig::PI_LO * r_hi + PI * r_lo),
+                      t_hi};
+    const Dd<V> z = trig::dd_mul(theta, theta);
+
+    // |z| <= 6.1e-4: sin theta = theta (1 + z S(z)) and cos theta = 1 + z C(z)
+    // with the first two coefficients of S and C in double-double, the rest
+    // (whose terms are below 2^-31 of the first) in double.
+    static constexpr DoubleDouble sine_terms[2] = {reciprocal(-6.0), reciprocal(120.0)};
+    static constexpr DoubleDouble cosine_terms[2] = {reciprocal(-2.0), reciprocal(24.0)};
+    const V sine_tail = -1.0 / 5040.0 + z.hi * (1.0 / 362880.0 + z.hi * (-1.0 / 39916800.0));
+    const V cosine_tail = -1.0 / 720.0 + z.hi * (1.0 / 40320.0 + z.hi * (-1.0 / 3628800.0));
+    const Dd<V> s = mul_add(z, mul_add(z, Dd<V>{V{}, sine_tail}, broadcast<V>(sine_terms[1])), broadcast<V>(sine_terms[0]));
+    const Dd<V> c =
+        mul_add(z, mul_add(z, Dd<V>{V{}, cosine_tail}, broadcast<V>(cosine_terms[1])), broadcast<V>(cosine_terms[0]));
+    const Dd<V> sin_r = add(theta, trig::dd_mul(theta, trig::dd_mul(z, s)));            // theta (1 + z S(z))
+    const Dd<V> cos_r = add(broadcast<V>(DoubleDouble{0.0, 1.0}), trig::dd_mul(z, c));  // 1 + z C(z)
+
+    // sin(pi(k/64 + r)) = T[k] cos(pi r) + T[k+32] sin(pi r), cos = T[k+32] cos(pi r) - T[k] sin(pi r).
+    Dd<V> sin_k, cos_k;
+    table_entries(k, sin_k, cos_k);
+    return {add(trig::dd_mul(cos_k, cos_r), negate(trig::dd_mul(sin_k, sin_r))),
+            add(trig::dd_mul(sin_k, cos_r), trig::dd_mul(cos_k, sin_r))};
+}
+
+// The largest denominator and numerator the arithmetic above takes exactly.
+constexpr std::uint64_t max_denominator = std::uint64_t{1} << 40;
+constexpr std::uint64_t max_numerator = std::uint64_t{1} << 52;
+// Below this denominator a float argument times the denominator is an exact double.
+constexpr std::uint64_t max_single_denominator = std::uint64_t{1} << 29;
+
+// Error bounds. Double precision: a product of a coarse and a fine rotation
+// is within 2^-74 of e^(i pi q) (the rounded sums of the parts below the
+// 26-bit heads; the rotations themselves are within 2^-95), the Taylor step
+// for x - q within 2^-73 for |pi (x - q)| <= 2^-36: 2^-71 covers them all.
+constexpr double double_bound = 0x1p-71;
+constexpr double double_turn_limit = 0x1p-36;
+// Single precision: the plain double product and the second-order Taylor step
+// (|pi (x - q)| <= 2^-17) are within 2^-50; the single-precision functions
+// themselves, before their final rounding, are within 2^-52.4 (sin and cos
+// of sincospi), 2^-48.1 (cospi) and 2^-47.2 |t| (1 + |t|) (tanpi) of the exact
+// value for every float argument between 2^-13 and 4 in magnitude (measured
+// over all of them).
+constexpr double single_sincos_bound = 0x1p-48;
+constexpr double single_cos_bound = 0x1p-45;
+constexpr double single_tan_relative = 0x1p-45;
+constexpr double single_own = 0x1p-49;
+constexpr double single_turn_limit = 0x1p-17;
+constexpr double single_smallest = 0x1p-13;
+constexpr double single_largest = 4.0;
+
+// v rounded to single precision at both ends of [v - e, v + e] is the same.
+[[gnu::always_inline]] inline bool decides_single(double v, double e) {
+    return static_cast<float>(v - e) == static_cast<float>(v + e);
+}
+[[gnu::always_inline]] inline QuadMask decides_single(Quad v, Quad e) {
+    return __builtin_convertvector(__builtin_convertvector(v - e, QuadSingle) == __builtin_convertvector(v + e, QuadSingle),
+                                   QuadMask);
+}
+
+// hi + lo rounded to double at both ends of [lo - e, lo + e] is the same.
+template <class V>
+[[gnu::always_inline]] inline auto decides(V hi, V lo, V e) {
+    return hi + (lo + e) == hi + (lo - e);
+}
+
+// x is no multiple of 1/2 (and small enough to tell cheaply): the functions
+// settle the multiples from the bits, with their signs of zero and infinity.
+template <class V>
+[[gnu::always_inline]] inline auto off_half_multiples(V x) {
+    const V twice = magnitude(x + x);
+    return (twice < 0x1p51) & (nearest_integer(twice) != twice);
+}
+
+template <class T>
+[[gnu::always_inline]] inline void store(T* destination, double v) {
+    *destination = static_cast<T>(v);
+}
+template <class T>
+[[gnu::always_inline]] inline void store(T* destination, Quad v) {
+    if constexpr (std::is_same_v<T, float>) {
+        const QuadSingle single = __builtin_convertvector(v, QuadSingle);
+        std::memcpy(destination, &single, sizeof single);
+    } else {
+        std::memcpy(destination, &v, sizeof v);
+    }
+}
+[[gnu::always_inline]] inline void store_decided(std::int64_t* destination, bool decided) { *destination = decided; }
+[[gnu::always_inline]] inline void store_decided(std::int64_t* destination, QuadMask decided) {
+    std::memcpy(destination, &decided, sizeof decided);
+}
+
+}  // namespace
+
+// What one block's loop reads: the coarse rotation W of its first entry (each
+// part as its head of 26 bits, the rest, the double nearest it and its low
+// part), the fine rotations F, the fractions and the arguments.
+struct Rotations::Inputs {
+    double re_head, re_rest, re, re_lo, im_head, im_rest, im, im_lo;
+    const double (*fine)[Block<double>::capacity];
+    double first_index, step, offset, denominator, denominator_hi, denominator_lo, inverse_denominator;
+    bool exact_single_products;
+    bool dyadic;   // the denominator is a power of two
+    bool nearest;  // the arguments are the doubles nearest the fractions
+};
+
+namespace {
+
+// v rounded to T and back to double.
+template <class T>
+[[gnu::always_inline]] inline double in_precision(double v) {
+    return static_cast<double>(static_cast<T>(v));
+}
+template <class T>
+[[gnu::always_inline]] inline Quad in_precision(Quad v) {
+    if constexpr (std::is_same_v<T, float>) {
+        return __builtin_convertvector(__builtin_convertvector(v, QuadSingle), Quad);
+    } else {
+        return v;
+    }
+}
+
+// Entries l ... l + lanes - 1 of a block. Dyadic: the denominator is a power
+// of two, so every argument formula gives the fraction itself (it is
+// checked). Nearest: the arguments are the doubles nearest the fractions,
+// rounded to T, and are written into the block here.
+template <class T, Function F, bool Dyadic, bool Nearest, class V>
+[[gnu::always_inline]] inline void evaluate(const Rotations::Inputs& in, std::size_t l, Block<T>& out) {
+    using Fine = Rotations::Fine;
+    auto fine = [&](Fine::Part part) __attribute__((always_inline)) { return load<V>(in.fine[part] + l); };
+    V index = broadcast<V>(in.first_index + static_cast<double>(l));
+    if constexpr (!std::is_same_v<V, double>) index += Quad{0.0, 1.0, 2.0, 3.0};
+    // j step + offset, exact; without an offset a zero keeps the sign of j step.
+    V numerator = in.step * index;
+    if (in.offset != 0.0) numerator += in.offset;
+    V x;
+    if constexpr (Nearest) {
+        // Numerator and denominator are exact doubles: the quotient is the nearest double.
+        if constexpr (Dyadic) {
+            x = in_precision<T>(numerator * in.inverse_denominator);
+        } else {
+            x = in_precision<T>(numerator / in.denominator);
+        }
+        store<double>(out.arguments + l, x);
+    } else {
+        x = load<V>(out.arguments + l);
+    }
+    // pi (x - q) = pi e / m with e = x m - (step j + offset); for a double x
+    // the product x m is taken exactly (m in two short halves), a float times
+    // a denominator below 2^29 is exact anyway.
+    V turn{};
+    if constexpr (!Dyadic) {
+        const V p = x * in.denominator;
+        V e = p - numerator;
+        if constexpr (std::is_same_v<T, double>)
+            e += trig::prod_err_presplit(x, broadcast<V>(in.denominator_hi), broadcast<V>(in.denominator_lo), p);
+        turn = PI * (e * in.inverse_denominator);
+    }
+    // Entries the evaluation below may decide.
+    const double turn_limit = std::is_same_v<T, double> ? double_turn_limit : single_turn_limit;
+    auto usable = off_half_multiples(x) & (magnitude(turn) <= turn_limit);
+    if constexpr (Dyadic) usable &= (x == numerator * in.inverse_denominator);
+    if constexpr (std::is_same_v<T, float>) {
+        const V size = magnitude(x);
+        usable &= (size >= single_smallest) & (size <= single_largest);
+    }
+    if constexpr (std::is_same_v<T, double>) {
+        const V fr_head = fine(Fine::ReHead), fr_rest = fine(Fine::ReRest), fr = fine(Fine::Re);
+        const V fi_head = fine(Fine::ImHead), fi_rest = fine(Fine::ImRest), fi = fine(Fine::Im);
+        // W F: the products of the heads are exact; the parts below them are summed apart.
+        const trig::SumErrOf<V> re = trig::two_sum(in.re_head * fr_head, -(in.im_head * fi_head));
+        const V re_lo = re.err + (((in.re_rest * fr_head - in.im_rest * fi_head) + (in.re * fr_rest - in.im * fi_rest)) +
+                                  (in.re_lo * fr - in.im_lo * fi));
+        const trig::SumErrOf<V> im = trig::two_sum(in.re_head * fi_head, in.im_head * fr_head);
+        const V im_lo = im.err + (((in.re_rest * fi_head + in.im_rest * fr_head) + (in.re * fi_rest + in.im * fr_rest)) +
+                                  (in.re_lo * fi + in.im_lo * fr));
+        // Turned by pi (x - q): sin += turn cos, cos -= turn sin.
+        const V sin_lo = im_lo + turn * re.s;
+        const V cos_lo = re_lo - turn * im.s;
+        const V bound = broadcast<V>(double_bound);
+        if constexpr (F == Function::SinCos) {
+            store<T>(out.first + l, im.s + sin_lo);
+            store<T>(out.second + l, re.s + cos_lo);
+            store_decided(out.decided + l, usable & decides(im.s, sin_lo, bound) & decides(re.s, cos_lo, bound));
+        } else if constexpr (F == Function::Cos) {
+            store<T>(out.first + l, re.s + cos_lo);
+            store_decided(out.decided + l, usable & decides(re.s, cos_lo, bound));
+        } else {
+            // s/c in double-double, s and c normalised first: t + (s - t c)/c.
+            const trig::SumErrOf<V> s = trig::two_sum(im.s, sin_lo);
+            const trig::SumErrOf<V> c = trig::two_sum(re.s, cos_lo);
+            const V t = s.s / c.s;
+            const V tc = t * c.s;
+            const V t_lo = (((s.s - tc) - trig::prod_err(t, c.s, tc)) + (s.err - t * c.err)) / c.s;
+            const V tan_bound = ((2.0 * double_bound) * (1.0 + magnitude(t))) / magnitude(c.s);
+            store<T>(out.first + l, t + t_lo);
+            store<T>(out.second + l, re.s + cos_lo);
+            store_decided(out.decided + l, usable & decides(t, t_lo, tan_bound) & decides(re.s, cos_lo, bound));
+        }
+    } else {
+        const V fr = fine(Fine::Re), fi = fine(Fine::Im);
+        const V half_square = 0.5 * (turn * turn);
+        const V c0 = in.re * fr - in.im * fi;
+        const V s0 = in.re * fi + in.im * fr;
+        const V s = s0 + (c0 * turn - s0 * half_square);
+        const V c = c0 - (s0 * turn + c0 * half_square);
+        if constexpr (F == Function::SinCos) {
+            const V bound = broadcast<V>(single_sincos_bound);
+            store<T>(out.first + l, s);
+            store<T>(out.second + l, c);
+            store_decided(out.decided + l, usable & decides_single(s, bound) & decides_single(c, bound));
+        } else if constexpr (F == Function::Cos) {
+            store<T>(out.first + l, c);
+            store_decided(out.decided + l, usable & decides_single(c, broadcast<V>(single_cos_bound)));
+        } else {
+            const V t = s / c;
+            const V a = 1.0 + magnitude(t);
+            const V bound = single_tan_relative * (magnitude(t) * a) + single_own * (a * a);
+            store<T>(out.first + l, t);
+            store<T>(out.second + l, c);
+            store_decided(out.decided + l,
+                          usable & decides_single(t, bound) & decides_single(c, broadcast<V>(single_cos_bound)));
+        }
+    }
+}
+
+template <class T, Function F, bool Dyadic, bool Nearest>
+[[gnu::always_inline]] inline void evaluate_lanes(const Rotations::Inputs& in, std::size_t length, Block<T>& out) {
+    std::size_t l = 0;
+    for (; l + quad_lanes <= length; l += quad_lanes) evaluate<T, F, Dyadic, Nearest, Quad>(in, l, out);
+    for (; l < length; ++l) evaluate<T, F, Dyadic, Nearest, double>(in, l, out);
+}
+
+template <class T, Function F>
+[[gnu::always_inline]] inline void evaluate_block(const Rotations::Inputs& inputs, std::size_t length, Block<T>& out) {
+    // A copy the stores into `out` cannot alias, so its values stay in registers.
+    const Rotations::Inputs in = inputs;
+    if (in.dyadic) {
+        if (in.nearest) {
+            evaluate_lanes<T, F, true, true>(in, length, out);
+        } else {
+            evaluate_lanes<T, F, true, false>(in, length, out);
+        }
+    } else {
+        if (in.nearest) {
+            evaluate_lanes<T, F, false, true>(in, length, out);
+        } else {
+            evaluate_lanes<T, F, false, false>(in, length, out);
+        }
+    }
+    if (!in.exact_single_products && std::is_same_v<T, float>) std::fill(out.decided, out.decided + length, 0);
+}
+
+#define VELTA_TRIG_TABLE_BLOCK(T, F)                                                                       \
+    VELTA_FFT_DISPATCH void evaluate_block(const Rotations::Inputs& in, std::size_t length, Block<T>& out, \
+                                           std::integral_constant<Function, F>) {                           \
+        evaluate_block<T, F>(in, length, out);                                                             \
+    }
+VELTA_TRIG_TABLE_BLOCK(float, Function::SinCos)
+VELTA_TRIG_TABLE_BLOCK(float, Function::Cos)
+VELTA_TRIG_TABLE_BLOCK(float, Function::TanCos)
+VELTA_TRIG_TABLE_BLOCK(double, Function::SinCos)
+VELTA_TRIG_TABLE_BLOCK(double, Function::Cos)
+VELTA_TRIG_TABLE_BLOCK(double, Function::TanCos)
+#undef VELTA_TRIG_TABLE_BLOCK
+
+// The rotations of the integer numerators n[0 ... count-1], each part into its row.
+VELTA_FFT_DISPATCH void rotations_of(const double* n, std::size_t count, const Denominator& m, double* re_lo,
+                                     double* re, double* im_lo, double* im) {
+    for (std::size_t start = 0; start < count; start += octo_lanes) {
+        Octo numerators;
+        for (std::size_t i = 0; i < octo_lanes; ++i) numerators[i] = n[std::min(start + i, count - 1)];
+        const RotationOf<Octo> r = rotation(numerators, m);
+        for (std::size_t i = 0; i < octo_lanes && start + i < count; ++i) {
+            re_lo[start + i] = r.re.lo[i], re[start + i] = r.re.hi[i];
+            im_lo[start + i] = r.im.lo[i], im[start + i] = r.im.hi[i];
+        }
+    }
+}
+
+}  // namespace
+
+Rotations::Rotations(FractionSequence fractions, std::size_t count) : fractions_(fractions) {
+    // About the square root of the count, so that fine and coarse rotations are few.
+    block_ = std::clamp<std::size_t>(std::bit_ceil(static_cast<std::size_t>(std::sqrt(static_cast<double>(count)))),
+                                     quad_lanes, Block<double>::capacity);
+    blocks_total_ = (count + block_ - 1) / block_;
+    // The coarse rotations are made a group of blocks at a time: the
+    // numerators up to the end of the last group must be exact.
+    const std::size_t reach = (blocks_total_ + coarse_group - 1) / coarse_group * coarse_group * block_;
+    const auto magnitude = [](std::int64_t v) { return v < 0 ? -static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v); };
+    const std::uint64_t step = magnitude(fractions.step);
+    const std::uint64_t offset = magnitude(fractions.offset);
+    usable_ = fractions.denominator >= 1 && fractions.denominator <= max_denominator && offset <= max_numerator &&
+              (step == 0 || reach <= (max_numerator - offset) / step) &&
+              (step * reach + offset) / fractions.denominator < (std::uint64_t{1} << 44);
+    if (!usable_) return;
+    const Denominator m = denominator_of(fractions.denominator);
+    denominator_hi_ = m.hi;
+    denominator_lo_ = m.lo;
+    inverse_denominator_ = m.inverse;
+    // The fine rotations and the first group of coarse ones, in one pass.
+    constexpr std::size_t most = Block<double>::capacity + coarse_group;
+    const std::size_t coarse = std::min(blocks_total_, coarse_group);
+    double numerators[most], re_lo[most], re[most], im_lo[most], im[most];
+    for (std::size_t l = 0; l < block_; ++l) numerators[l] = static_cast<double>(fractions.step) * static_cast<double>(l);
+    for (std::size_t h = 0; h < coarse; ++h) numerators[block_ + h] = coarse_numerator(h);
+    rotations_of(numerators, block_ + coarse, m, re_lo, re, im_lo, im);
+    for (std::size_t l = 0; l < block_; ++l) {
+        const trig::Split re_parts = trig::split(re[l]);
+        const trig::Split im_parts = trig::split(im[l]);
+        fine_[Fine::ReHead][l] = re_parts.hi;
+        fine_[Fine::ReRest][l] = re_parts.lo + re_lo[l];
+        fine_[Fine::Re][l] = re[l];
+        fine_[Fine::ImHead][l] = im_parts.hi;
+        fine_[Fine::ImRest][l] = im_parts.lo + im_lo[l];
+        fine_[Fine::Im][l] = im[l];
+    }
+    for (std::size_t h = 0; h < coarse; ++h) {
+        coarse_[CoarseReLo][h] = re_lo[block_ + h], coarse_[CoarseRe][h] = re[block_ + h];
+        coarse_[CoarseImLo][h] = im_lo[block_ + h], coarse_[CoarseIm][h] = im[block_ + h];
+    }
+}
+
+// step*(block*h) + offset, exact.
+double Rotations::coarse_numerator(std::size_t h) const {
+    return static_cast<double>(fractions_.offset) +
+           static_cast<double>(fractions_.step) * static_cast<double>(h * block_);
+}
+
+template <class T, Function F>
+void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
+    if (!usable_) {
+        // The arguments for the library functions' calls, formed as above.
+        for (std::size_t l = 0; nearest && l < length; ++l) {
+            double numerator = static_cast<double>(fractions_.step) * static_cast<double>(blocks_ * block_ + l);
+            if (fractions_.offset != 0) numerator += static_cast<double>(fractions_.offset);
+            out.arguments[l] = static_cast<double>(static_cast<T>(numerator / static_cast<double>(fractions_.denominator)));
+        }
+        std::fill(out.decided, out.decided + length, 0);
+        ++blocks_;
+        return;
+    }
+    const std::size_t slot = blocks_ % coarse_group;
+    if (slot == 0 && blocks_ > 0) {
+        const std::size_t coarse = std::min(blocks_total_ - blocks_, coarse_group);
+        double numerators[coarse_group];
+        for (std::size_t h = 0; h < coarse; ++h) numerators[h] = coarse_numerator(blocks_ + h);
+        rotations_of(numerators, coarse, denominator_of(fractions_.denominator), coarse_[CoarseReLo], coarse_[CoarseRe],
+                     coarse_[CoarseImLo], coarse_[CoarseIm]);
+    }
+    const double re = coarse_[CoarseRe][slot];
+    const double im = coarse_[CoarseIm][slot];
+    const trig::Split re_parts = trig::split(re);
+    const trig::Split im_parts = trig::split(im);
+    const Inputs inputs{re_parts.hi,
+                        re_parts.lo,
+                        re,
+                        coarse_[CoarseReLo][slot],
+                        im_parts.hi,
+                        im_parts.lo,
+                        im,
+                        coarse_[CoarseImLo][slot],
+                        fine_,
+                        static_cast<double>(blocks_ * block_),
+                        static_cast<double>(fractions_.step),
+                        static_cast<double>(fractions_.offset),
+                        static_cast<double>(fractions_.denominator),
+                        denominator_hi_,
+                        denominator_lo_,
+                        inverse_denominator_,
+                        fractions_.denominator < max_single_denominator,
+                        std::has_single_bit(fractions_.denominator),
+                        nearest};
+    evaluate_block(inputs, length, out, std::integral_constant<Function, F>{});
+    ++blocks_;
+}
+
+template void Rotations::next<float, Function::SinCos>(std::size_t, bool, Block<float>&);
+template void Rotations::next<float, Function::Cos>(std::size_t, bool, Block<float>&);
+template void Rotations::next<float, Function::TanCos>(std::size_t, bool, Block<float>&);
+template void Rotations::next<double, Function::SinCos>(std::size_t, bool, Block<double>&);
+template void Rotations::next<double, Function::Cos>(std::size_t, bool, Block<double>&);
+template void Rotations::next<double, Function::TanCos>(std::size_t, bool, Block<double>&);
+
+}  // namespace velta::trig_table_detail

@@ -1,0 +1,177 @@
+// Tables of sin(pi x), cos(pi x) and tan(pi x) at equally spaced fractions,
+// bit for bit the values that sincospi, cospi and tanpi give for each entry's
+// argument, at a few nanoseconds an entry instead of one call each.
+//
+// A table's entries j = 0 ... count-1 sit at the fractions
+//     q_j = (j*step + offset) / denominator.
+// Each entry's argument x_j is the double nearest q_j, rounded to T: the
+// quotient in double precision of the numerator j*step + offset (j*step
+// alone when there is no offset, so that a zero keeps its sign) and the
+// denominator, both exact (below 2^53). Or,
+// where the table builder forms it otherwise (a product with a rounded 1/N, a
+// quotient in single precision, ...), the T value `argument(j)` returns, which
+// must lie within a relative 2^-20 of q_j. `store(j, value)` receives the
+// value of entry j, in rising j:
+//
+//     sincospi_table<T>(count, fractions, [argument,] store)     value SinCos<T>: sincospi(x_j)
+//     cospi_table<T>(count, fractions, [argument,] store)        value T:         cospi(x_j)
+//     tanpi_cospi_table<T>(count, fractions, [argument,] store)  value TanCos<T>: tanpi(x_j) and cospi(x_j)
+//
+// For example the twiddles (cos, -sin) of sincospi(-(2j+1)/(2N)), j < N/4:
+//
+//     sincospi_table<T>(n / 4, {.step = -2, .offset = -1, .denominator = 2 * n},
+//                       [&](std::size_t j, SinCos<T> sc) { twiddles[j] = {sc.cos, -sc.sin}; });
+//
+// How: the rotations e^(i pi q_j) are products of a coarse and a fine rotation
+// in double-double arithmetic; the small difference x_j - q_j turns them by a
+// short Taylor step; each value is kept when a rounding test shows that its
+// error bound cannot change the rounded result, and an entry whose test fails
+// (about one in 2^15, more near zeros of the function, and every multiple of
+// 1/2) is the library function's own call. Nothing is allocated.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "trigonometry.hpp"
+
+namespace velta {
+
+template <class T>
+struct TanCos {
+    T tan;
+    T cos;
+};
+
+// The fractions (step*j + offset) / denominator, j = 0, 1, 2, ...
+struct FractionSequence {
+    std::int64_t step;
+    std::int64_t offset;
+    std::uint64_t denominator;
+};
+
+namespace trig_table_detail {
+
+enum class Function { SinCos, Cos, TanCos };
+
+// The values of one block of consecutive entries: sin and cos (SinCos), cos
+// (Cos, in `first`) or tan and cos (TanCos); `decided[l]` is zero where the
+// entry needs the library functions' call.
+template <class T>
+struct Block {
+    static constexpr std::size_t capacity = 64;
+    double arguments[capacity];  // the entries' arguments, converted to double
+    T first[capacity];
+    T second[capacity];
+    std::int64_t decided[capacity];
+};
+
+// The argument of every entry is the double nearest its fraction, rounded to T.
+struct Nearest {};
+
+// The rotations of a table (see the top of this header): entry j = hB + l
+// of block h is the coarse rotation of block h times the fine rotation l.
+class Rotations {
+public:
+    Rotations(FractionSequence fractions, std::size_t count);
+
+    // Entries per block, B (at most Block::capacity); every block but the last is full.
+    std::size_t block_length() const { return block_; }
+
+    // The next block of `length` entries, their arguments in out.arguments,
+    // or, when `nearest`, the nearest ones written there.
+    template <class T, Function F>
+    void next(std::size_t length, bool nearest, Block<T>& out);
+
+    // The parts of a fine rotation: each as a head of 26 bits, the rest, and
+    // the double nearest it.
+    struct Fine {
+        enum Part { ReHead, ReRest, Re, ImHead, ImRest, Im, Parts };
+    };
+    struct Inputs;
+
+private:
+    // The coarse rotations of a group of blocks, made together.
+    static constexpr std::size_t coarse_group = 8;
+    enum Coarse { CoarseReLo, CoarseRe, CoarseImLo, CoarseIm, CoarseParts };
+
+    double coarse_numerator(std::size_t block) const;
+
+    FractionSequence fractions_;
+    std::size_t block_ = 0;
+    std::size_t blocks_total_ = 0;
+    std::size_t blocks_ = 0;  // blocks done
+    bool usable_ = false;     // the fractions fit the double arithmetic used here
+    double coarse_[CoarseParts][coarse_group] = {};
+    double denominator_hi_ = 0, denominator_lo_ = 0, inverse_denominator_ = 0;
+    // The fine rotations e^(i pi step*l/denominator), l < B.
+    double fine_[Fine::Parts][Block<double>::capacity] = {};
+};
+
+extern template void Rotations::next<float, Function::SinCos>(std::size_t, bool, Block<float>&);
+extern template void Rotations::next<float, Function::Cos>(std::size_t, bool, Block<float>&);
+extern template void Rotations::next<float, Function::TanCos>(std::size_t, bool, Block<float>&);
+extern template void Rotations::next<double, Function::SinCos>(std::size_t, bool, Block<double>&);
+extern template void Rotations::next<double, Function::Cos>(std::size_t, bool, Block<double>&);
+extern template void Rotations::next<double, Function::TanCos>(std::size_t, bool, Block<double>&);
+
+template <class T, Function F, class Argument, class Exact, class Store>
+void fill(std::size_t count, FractionSequence fractions, Argument& argument, Exact exact, Store& store) {
+    if (count == 0) return;
+    constexpr bool nearest = std::is_same_v<Argument, Nearest>;
+    Rotations rotations(fractions, count);
+    Block<T> block;
+    for (std::size_t start = 0; start < count; start += rotations.block_length()) {
+        const std::size_t length = std::min(rotations.block_length(), count - start);
+        if constexpr (!nearest) {
+            for (std::size_t l = 0; l < length; ++l)
+                block.arguments[l] = static_cast<double>(static_cast<T>(argument(start + l)));
+        }
+        rotations.next<T, F>(length, nearest, block);
+        for (std::size_t l = 0; l < length; ++l) {
+            if (block.decided[l] != 0) {
+                if constexpr (F == Function::SinCos) {
+                    store(start + l, SinCos<T>{block.first[l], block.second[l]});
+                } else if constexpr (F == Function::Cos) {
+                    store(start + l, block.first[l]);
+                } else {
+                    store(start + l, TanCos<T>{block.first[l], block.second[l]});
+                }
+            } else {
+                store(start + l, exact(static_cast<T>(block.arguments[l])));
+            }
+        }
+    }
+}
+
+}  // namespace trig_table_detail
+
+template <class T, class Argument, class Store>
+void sincospi_table(std::size_t count, FractionSequence fractions, Argument&& argument, Store&& store) {
+    trig_table_detail::fill<T, trig_table_detail::Function::SinCos>(
+        count, fractions, argument, [](T x) { return sincospi(x); }, store);
+}
+template <class T, class Store>
+void sincospi_table(std::size_t count, FractionSequence fractions, Store&& store) {
+    sincospi_table<T>(count, fractions, trig_table_detail::Nearest{}, store);
+}
+
+template <class T, class Argument, class Store>
+void cospi_table(std::size_t count, FractionSequence fractions, Argument&& argument, Store&& store) {
+    trig_table_detail::fill<T, trig_table_detail::Function::Cos>(
+        count, fractions, argument, [](T x) { return cospi(x); }, store);
+}
+
+template <class T, class Argument, class Store>
+void tanpi_cospi_table(std::size_t count, FractionSequence fractions, Argument&& argument, Store&& store) {
+    trig_table_detail::fill<T, trig_table_detail::Function::TanCos>(
+        count, fractions, argument, [](T x) { return TanCos<T>{tanpi(x), cospi(x)}; }, store);
+}
+template <class T, class Store>
+void tanpi_cospi_table(std::size_t count, FractionSequence fractions, Store&& store) {
+    tanpi_cospi_table<T>(count, fractions, trig_table_detail::Nearest{}, store);
+}
+
+}  // namespace velta

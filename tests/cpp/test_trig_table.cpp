@@ -1,0 +1,266 @@
+// The table generator against the library's own sincospi, cospi and tanpi,
+// bit for bit: every table the DCT-II and DST-II planners build for a length
+// N <= 65536, in both precisions, each entry's argument formed as that
+// table's builder forms it. With VELTA_SLOW_TESTS=0 (the
+// sanitizer run) a sample of the lengths.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "trig_table.hpp"
+#include "trigonometry.hpp"
+
+namespace {
+
+using velta::FractionSequence;
+using velta::SinCos;
+using velta::TanCos;
+
+bool slow_tests() {
+    const char* value = std::getenv("VELTA_SLOW_TESTS");
+    return value == nullptr || std::string(value) != "0";
+}
+
+template <class T>
+bool same(T a, T b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+template <class T>
+bool same(SinCos<T> a, SinCos<T> b) {
+    return same(a.sin, b.sin) && same(a.cos, b.cos);
+}
+template <class T>
+bool same(TanCos<T> a, TanCos<T> b) {
+    return same(a.tan, b.tan) && same(a.cos, b.cos);
+}
+
+// Mismatches from any thread: counted, the first few described.
+struct Mismatches {
+    std::atomic<std::size_t> count{0};
+    std::atomic<std::size_t> entries{0};
+    std::mutex mutex;
+    std::vector<std::string> first;
+
+    void add(const char* table, std::size_t n, std::size_t j) {
+        if (count.fetch_add(1) >= 10) return;
+        const std::lock_guard lock(mutex);
+        first.push_back(std::string(table) + ", N = " + std::to_string(n) + ", entry " + std::to_string(j));
+    }
+};
+
+// Runs `generate(store)` and checks that it stores entries 0 ... count-1 in
+// turn, each with the value expected(j).
+template <class Value, class Generate, class Expected>
+void compare(const char* table, std::size_t n, std::size_t count, Generate generate, Expected expected,
+             Mismatches& mismatches) {
+    std::size_t stored = 0;
+    generate([&](std::size_t j, Value value) {
+        if (j != stored || !same(value, expected(j))) mismatches.add(table, n, j);
+        ++stored;
+    });
+    if (stored != count) mismatches.add(table, n, stored);
+    mismatches.entries += count;
+}
+
+// A table whose builder leaves the arguments to the generator (the doubles
+// nearest the fractions, rounded to T), against sincospi at the argument of
+// the Part's formula.
+template <class T, class Argument>
+void sincospi_nearest(const char* table, std::size_t n, std::size_t count, FractionSequence f, Argument argument,
+                      Mismatches& mismatches) {
+    compare<SinCos<T>>(
+        table, n, count, [&](auto store) { velta::sincospi_table<T>(count, f, store); },
+        [&](std::size_t j) { return velta::sincospi(static_cast<T>(argument(j))); }, mismatches);
+}
+
+// sincospi(k (-2)/(4M)), k < M, the quarter-sample twiddles of a hub length M.
+template <class T>
+std::vector<SinCos<T>> quarter_sample_references(std::size_t m) {
+    std::vector<SinCos<T>> references(m);
+    const double four_m = 4.0 * static_cast<double>(m);
+    for (std::size_t k = 0; k < m; ++k) references[k] = velta::sincospi(static_cast<T>((static_cast<double>(k) * -2.0) / four_m));
+    return references;
+}
+
+// Every table of length n, in the precision T. The quarter-sample arguments
+// of n are those of a multiple M = stride n at every stride-th entry, whose
+// references are given.
+template <class T>
+void check_length(std::size_t n, const std::vector<SinCos<T>>& quarter_sample, std::size_t stride,
+                  Mismatches& mismatches) {
+    constexpr bool single = std::is_same_v<T, float>;
+    const auto big_n = static_cast<std::uint64_t>(n);
+    const auto m = static_cast<std::int64_t>(n);
+
+    const double four_n = 4.0 * static_cast<double>(n);
+    // Split radix, N a power of two: sincospi((2j+1)(-2)/(4N)), j < N/4.
+    if (std::has_single_bit(n) && n >= 4) {
+        sincospi_nearest<T>(
+            "split radix", n, n / 4, {-4, -2, 4 * big_n},
+            [&](std::size_t j) { return (static_cast<double>(2 * j + 1) * -2.0) / four_n; }, mismatches);
+    }
+    // The FFT-based executors' twiddles: sincospi(k (-2)/(4N)), k < N.
+    compare<SinCos<T>>(
+        "quarter sample", n, n, [&](auto store) { velta::sincospi_table<T>(n, {-2, 0, 4 * big_n}, store); },
+        [&](std::size_t k) { return quarter_sample[k * stride]; }, mismatches);
+    // DST-II radix 3, N = 3M <= 24: sincospi(-2 (3 (2k+1))/(36M)), k < N.
+    if (n % 3 == 0 && n <= 24) {
+        sincospi_nearest<T>(
+            "DST-II radix 3", n, n, {-2, -1, 2 * big_n},
+            [&](std::size_t k) { return (-2.0 * (3.0 * static_cast<double>(2 * k + 1))) / (12.0 * static_cast<double>(n)); },
+            mismatches);
+    }
+
+    // Mixed radix 2, for an even N with none of the factors 3, 5, 7, 11 and 13
+    // and at most four factors 2 or below 1000: cospi((2j+1)/(2N)), j < N/2,
+    // the argument a product with c = 1/(2N): c (2j+1) in double, ((2j) + 1) c
+    // in single precision.
+    const bool small_factor = m % 3 == 0 || m % 5 == 0 || m % 7 == 0 || m % 11 == 0 || m % 13 == 0;
+    if (n % 2 == 0 && !small_factor && (std::countr_zero(n) <= 4 || n < 1000)) {
+        const double c = 1.0 / (2.0 * static_cast<double>(n));
+        const auto argument = [c](std::size_t j) {
+            if constexpr (single) {
+                return (static_cast<float>(2 * j) + 1.0f) * static_cast<float>(c);
+            } else {
+                return c * static_cast<double>(2 * j + 1);
+            }
+        };
+        compare<T>(
+            "mixed radix 2", n, n / 2,
+            [&](auto store) { velta::cospi_table<T>(n / 2, {2, 1, 2 * big_n}, argument, store); },
+            [&](std::size_t j) { return velta::cospi(argument(j)); }, mismatches);
+    }
+
+    // Mixed radix 6, 6 | N: sincospi((f k)/(2N)), f = 2i+1, i < N/6, k = 1, 2, 3, 5,
+    // every operation in the sample precision.
+    if (n % 6 == 0) {
+        const T two_n = static_cast<T>(2.0 * static_cast<double>(n));
+        for (const std::int64_t k : {1, 2, 3, 5}) {
+            const auto argument = [&](std::size_t i) { return T((static_cast<T>(2 * i + 1) * static_cast<T>(k)) / two_n); };
+            compare<SinCos<T>>(
+                "mixed radix 6", n, n / 6,
+                [&](auto store) { velta::sincospi_table<T>(n / 6, {2 * k, k, 2 * big_n}, argument, store); },
+                [&](std::size_t i) { return velta::sincospi(argument(i)); }, mismatches);
+        }
+    }
+
+    // Odd radix p, the first of 6, 9, 3, 5, 7, 11, 13 that divides N unless it
+    // is 6: tanpi and cospi of (2u)/(2N), u = 1 ... c(N/p - 1), c = (p-1)/2,
+    // the quotient in the sample precision (2N formed in double, then rounded).
+    for (const std::int64_t p : {6, 9, 3, 5, 7, 11, 13}) {
+        if (m % p != 0) continue;
+        if (p == 6) break;
+        const std::size_t count = static_cast<std::size_t>((p - 1) / 2 * (m / p - 1));
+        const T denominator = static_cast<T>(2.0 * static_cast<double>(n));
+        const auto argument = [&](std::size_t j) { return static_cast<T>(2 * (j + 1)) / denominator; };
+        const FractionSequence f{2, 2, 2 * big_n};
+        compare<TanCos<T>>(
+            "odd radix", n, count,
+            [&](auto store) {
+                if constexpr (single) {
+                    velta::tanpi_cospi_table<T>(count, f, argument, store);
+                } else {
+                    velta::tanpi_cospi_table<T>(count, f, store);
+                }
+            },
+            [&](std::size_t j) { return TanCos<T>{velta::tanpi(argument(j)), velta::cospi(argument(j))}; }, mismatches);
+        break;
+    }
+}
+
+// The lengths checked, every length up to 65536 or a sample of them, each
+// with its hub: the largest multiple of it up to 65536 (in the sample, the
+// length itself). Hubs with their lengths, the largest hub first.
+std::vector<std::vector<std::size_t>> lengths_by_hub() {
+    constexpr std::size_t largest = 65536;
+    std::vector<std::vector<std::size_t>> hubs(largest + 1);
+    for (std::size_t n = 1; n <= largest; ++n) {
+        if (slow_tests()) {
+            hubs[largest / n * n].push_back(n);
+        } else if (n <= 64 || std::has_single_bit(n) || n % 331 == 0) {
+            hubs[n].push_back(n);
+        }
+    }
+    std::erase_if(hubs, [](const std::vector<std::size_t>& lengths) { return lengths.empty(); });
+    std::reverse(hubs.begin(), hubs.end());
+    return hubs;
+}
+
+template <class T>
+void check_all_lengths() {
+    const std::vector<std::vector<std::size_t>> hubs = lengths_by_hub();
+    Mismatches mismatches;
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> lengths{0};
+    auto run = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < hubs.size();) {
+            const std::size_t hub = *std::max_element(hubs[i].begin(), hubs[i].end());
+            const std::vector<SinCos<T>> references = quarter_sample_references<T>(hub);
+            for (const std::size_t n : hubs[i]) check_length<T>(n, references, hub / n, mismatches);
+            lengths += hubs[i].size();
+        }
+    };
+    std::vector<std::thread> threads(std::max(1u, std::thread::hardware_concurrency()) - 1);
+    for (auto& thread : threads) thread = std::thread(run);
+    run();
+    for (auto& thread : threads) thread.join();
+    std::printf("[ checked  ] %zu table entries of %zu lengths\n", mismatches.entries.load(), lengths.load());
+    EXPECT_EQ(mismatches.count.load(), 0u);
+    for (const std::string& text : mismatches.first) ADD_FAILURE() << text;
+}
+
+// Tables beyond the generator's fast arithmetic: a denominator too large for
+// it, single-precision arguments whose products with the denominator are not
+// exact, and arguments too far from their fractions for the Taylor step. Each
+// entry must still be the function's value at the argument.
+template <class T>
+void check_unusual_tables() {
+    struct Case {
+        const char* name;
+        FractionSequence fractions;
+        double stretch;  // the argument is the fraction times this
+    };
+    const Case cases[] = {
+        {"denominator 2^45", {3, 1, std::uint64_t{1} << 45}, 1.0},
+        {"denominator 2^30", {-5, 7, std::uint64_t{1} << 30}, 1.0},
+        {"arguments off their fractions", {2, 1, 1000}, 1.0 + 0x1p-21},
+    };
+    for (const Case& c : cases) {
+        Mismatches mismatches;
+        const auto argument = [&](std::size_t j) {
+            const double numerator = static_cast<double>(c.fractions.step) * static_cast<double>(j) +
+                                     static_cast<double>(c.fractions.offset);
+            return static_cast<T>(numerator / static_cast<double>(c.fractions.denominator) * c.stretch);
+        };
+        compare<SinCos<T>>(
+            c.name, 0, 300, [&](auto store) { velta::sincospi_table<T>(300, c.fractions, argument, store); },
+            [&](std::size_t j) { return velta::sincospi(argument(j)); }, mismatches);
+        compare<TanCos<T>>(
+            c.name, 0, 300, [&](auto store) { velta::tanpi_cospi_table<T>(300, c.fractions, argument, store); },
+            [&](std::size_t j) { return TanCos<T>{velta::tanpi(argument(j)), velta::cospi(argument(j))}; }, mismatches);
+        EXPECT_EQ(mismatches.count.load(), 0u) << c.name;
+    }
+    // An empty table stores nothing.
+    velta::sincospi_table<T>(0, {1, 0, 2}, [](std::size_t, SinCos<T>) { ADD_FAILURE() << "stored into an empty table"; });
+}
+
+TEST(TrigTable, UnusualTablesStillMatchTheFunctions) {
+    check_unusual_tables<double>();
+    check_unusual_tables<float>();
+}
+
+TEST(TrigTable, DoubleTablesOfEveryLengthMatchTheFunctions) { check_all_lengths<double>(); }
+
+TEST(TrigTable, SingleTablesOfEveryLengthMatchTheFunctions) { check_all_lengths<float>(); }
+
+}  // namespace
