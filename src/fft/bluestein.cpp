@@ -29,6 +29,8 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
     auto inner = plan_forward<T>(*m);
     if (!inner) return std::unexpected(std::move(inner.error()));
     if (!checked_add(*m, (*inner)->scratch_length())) return std::unexpected(EngineError::too_big(n));
+    auto roots = allocate_table<Complex<double>>(n + 1);
+    if (!roots) return std::unexpected(std::move(roots.error()));
     auto exact_chirp = allocate_table<Complex<double>>(n);
     if (!exact_chirp) return std::unexpected(std::move(exact_chirp.error()));
     auto chirp = allocate_table<Complex<T>>(n);
@@ -38,13 +40,16 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
     auto kernel = allocate_table<Complex<T>>(*m);
     if (!kernel) return std::unexpected(std::move(kernel.error()));
 
-    // e^(-i pi k^2/n) = e^(-2 pi i (k^2 mod 2n)/2n); k^2 mod 2n advances by 2k + 1.
+    // e^(-i pi k^2/n) = e^(-2 pi i (k^2 mod 2n)/2n), from the roots of 2n up
+    // to n and their conjugates; k^2 mod 2n advances by 2k + 1 < 2n.
     const std::uint64_t period = 2 * static_cast<std::uint64_t>(n);
+    fill_roots_of_unity<double>(period, *roots);
     std::uint64_t square = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        (*exact_chirp)[k] = root_of_unity<double>(square, period);
+        (*exact_chirp)[k] = square <= n ? (*roots)[square] : (*roots)[period - square].conj();
         (*chirp)[k] = {static_cast<T>((*exact_chirp)[k].re), static_cast<T>((*exact_chirp)[k].im)};
-        square = (square + 2 * static_cast<std::uint64_t>(k) + 1) % period;
+        square += 2 * static_cast<std::uint64_t>(k) + 1;
+        if (square >= period) square -= period;
     }
     // The conjugate chirp at the offsets -(n-1) ... n-1, taken modulo m.
     (*exact_kernel)[0] = (*exact_chirp)[0].conj();
@@ -52,7 +57,7 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
         (*exact_kernel)[k] = (*exact_chirp)[k].conj();
         (*exact_kernel)[*m - k] = (*exact_chirp)[k].conj();
     }
-    if (auto transformed = transform_in_double(*exact_kernel); !transformed)
+    if (auto transformed = transform_in_double(*exact_kernel, same_plan_in_double(**inner)); !transformed)
         return std::unexpected(std::move(transformed.error()));
     divide_and_round(*exact_kernel, static_cast<double>(*m), *kernel);
 

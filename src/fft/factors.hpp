@@ -20,4 +20,26 @@ std::optional<std::uint32_t> primitive_root(std::uint32_t p);
 // b^e mod p for p < 2^32.
 std::uint32_t power_mod(std::uint64_t b, std::uint64_t e, std::uint32_t p);
 
+// (a b) mod p for a, b < p < 2^32 without a division: the quotient from a
+// product with 1/p in double precision is within 2^-20 of the exact one, so
+// the remainder it leaves needs at most one correction by p.
+class ModularProduct {
+public:
+    explicit ModularProduct(std::uint32_t p) : p_(p), inverse_(1.0 / static_cast<double>(p)) {}
+
+    std::uint32_t product(std::uint32_t a, std::uint32_t b) const {
+        const auto quotient =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<double>(a) * static_cast<double>(b) * inverse_));
+        // a b - quotient p lies in [-p, 2p): its two's complement wraps back.
+        auto rest = static_cast<std::int64_t>(std::uint64_t{a} * b - quotient * p_);
+        if (rest < 0) rest += p_;
+        if (rest >= static_cast<std::int64_t>(p_)) rest -= p_;
+        return static_cast<std::uint32_t>(rest);
+    }
+
+private:
+    std::uint32_t p_;
+    double inverse_;
+};
+
 }  // namespace velta::fft

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <expected>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "complex.hpp"
@@ -38,14 +39,27 @@ template <class T>
 std::expected<TransformPointer<T>, EngineError> plan_forward(std::size_t n);
 
 // The forward DFT of `values` in double precision: tables of the single-
-// precision plans are computed this way too, then rounded once.
-Outcome transform_in_double(std::vector<Complex<double>>& values);
+// precision plans are computed this way too, then rounded once. `planned`, when
+// given, is a plan of that length already made; otherwise one is made here.
+Outcome transform_in_double(std::vector<Complex<double>>& values, const ForwardTransform<double>* planned = nullptr);
 
-// out[k] = exact[k] / divisor, rounded once to T.
+// The plan itself when it is one in double precision, for transform_in_double.
+template <class T>
+const ForwardTransform<double>* same_plan_in_double(const ForwardTransform<T>& plan) {
+    if constexpr (std::is_same_v<T, double>) {
+        return &plan;
+    } else {
+        return nullptr;
+    }
+}
+
+// out[k] = exact[k] / divisor, rounded to T: a product with the rounded
+// reciprocal, which adds no more than a rounding of double precision.
 template <class T>
 void divide_and_round(const std::vector<Complex<double>>& exact, double divisor, std::vector<Complex<T>>& out) {
+    const double reciprocal = 1.0 / divisor;
     for (std::size_t k = 0; k < exact.size(); ++k)
-        out[k] = {static_cast<T>(exact[k].re / divisor), static_cast<T>(exact[k].im / divisor)};
+        out[k] = {static_cast<T>(exact[k].re * reciprocal), static_cast<T>(exact[k].im * reciprocal)};
 }
 
 extern template std::expected<TransformPointer<float>, EngineError> plan_forward<float>(std::size_t);

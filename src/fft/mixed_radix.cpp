@@ -241,10 +241,7 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
     // All twiddles are e^(-2 pi i r/n) with r < n; one table serves every stage.
     auto roots = allocate_table<Complex<T>>(n);
     if (!roots) return std::unexpected(std::move(roots.error()));
-    for (std::size_t r = 0; 2 * r <= n; ++r) {
-        (*roots)[r] = root_of_unity<T>(r, n);
-        if (r != 0) (*roots)[n - r] = (*roots)[r].conj();
-    }
+    fill_roots_of_unity<T>(n, *roots);
 
     std::size_t scratch_length = n;
     std::vector<Stage> stages;
@@ -272,17 +269,18 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
             scratch_length = std::max(scratch_length, *total);
             stage.inner = std::move(*inner);
         } else if (p == 8) {
-            stage.cosines = {root_of_unity<T>(1, 8).re};
+            stage.cosines = {(*roots)[n / 8].re};
         } else if (p == 16) {
-            const Complex<T> root16 = root_of_unity<T>(1, 16);
-            stage.cosines = {root16.re, root16.im, root_of_unity<T>(1, 8).re};
+            const Complex<T> root16 = (*roots)[n / 16];
+            stage.cosines = {root16.re, root16.im, (*roots)[n / 8].re};
         } else if (p % 2 == 1) {
+            // e^(-2 pi i jm/p) is the root (jm mod p) n/p of n.
             const std::size_t h = (p - 1) / 2;
             stage.cosines.resize(h * h);
             stage.sines.resize(h * h);
             for (std::size_t j = 1; j <= h; ++j)
                 for (std::size_t m = 1; m <= h; ++m) {
-                    const Complex<T> root = root_of_unity<T>(j * m, p);
+                    const Complex<T> root = (*roots)[(j * m % p) * (n / p)];
                     stage.cosines[(j - 1) * h + m - 1] = root.re;
                     stage.sines[(j - 1) * h + m - 1] = -root.im;
                 }

@@ -89,12 +89,17 @@ std::expected<TransformPointer<T>, EngineError> plan_forward(std::size_t n) {
     }
 }
 
-Outcome transform_in_double(std::vector<Complex<double>>& values) {
-    auto transform = plan_forward<double>(values.size());
-    if (!transform) return std::unexpected(std::move(transform.error()));
-    auto scratch = allocate_table<Complex<double>>((*transform)->scratch_length());
+Outcome transform_in_double(std::vector<Complex<double>>& values, const ForwardTransform<double>* planned) {
+    TransformPointer<double> own;
+    if (!planned) {
+        auto transform = plan_forward<double>(values.size());
+        if (!transform) return std::unexpected(std::move(transform.error()));
+        own = std::move(*transform);
+        planned = own.get();
+    }
+    auto scratch = allocate_table<Complex<double>>(planned->scratch_length());
     if (!scratch) return std::unexpected(std::move(scratch.error()));
-    (*transform)->run(values.data(), scratch->data());
+    planned->run(values.data(), scratch->data());
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "fft/rader.hpp"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -33,23 +34,30 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     if (!input_order) return std::unexpected(std::move(input_order.error()));
     auto output_order = allocate_table<std::uint32_t>(convolution_length);
     if (!output_order) return std::unexpected(std::move(output_order.error()));
+    auto roots = allocate_table<Complex<double>>(p);
+    if (!roots) return std::unexpected(std::move(roots.error()));
     auto exact_kernel = allocate_table<Complex<double>>(convolution_length);
     if (!exact_kernel) return std::unexpected(std::move(exact_kernel.error()));
     auto kernel = allocate_table<Complex<T>>(convolution_length);
     if (!kernel) return std::unexpected(std::move(kernel.error()));
 
-    // g^(p-2) is the inverse of g modulo p.
-    const std::uint64_t inverse_root = power_mod(*root, p - 2, prime);
-    std::uint64_t forward_power = 1;
-    std::uint64_t inverse_power = 1;
-    for (std::size_t q = 0; q < convolution_length; ++q) {
-        (*input_order)[q] = static_cast<std::uint32_t>(forward_power);
-        (*output_order)[q] = static_cast<std::uint32_t>(inverse_power);
-        (*exact_kernel)[q] = root_of_unity<double>(inverse_power, p);
-        forward_power = forward_power * *root % p;
-        inverse_power = inverse_power * inverse_root % p;
+    // g^q: the first powers one after the other, the rest each from the one
+    // `stride` places before, so that the products do not wait on each other.
+    const ModularProduct modulo(prime);
+    constexpr std::size_t stride = 64;
+    std::uint32_t power = 1;
+    for (std::size_t q = 0; q < std::min(stride, convolution_length); ++q) {
+        (*input_order)[q] = power;
+        power = modulo.product(power, *root);
     }
-    if (auto transformed = transform_in_double(*exact_kernel); !transformed)
+    for (std::size_t q = stride; q < convolution_length; ++q)
+        (*input_order)[q] = modulo.product((*input_order)[q - stride], power);
+    // g^-q = g^(p-1-q): the powers read backwards.
+    (*output_order)[0] = 1;
+    for (std::size_t q = 1; q < convolution_length; ++q) (*output_order)[q] = (*input_order)[convolution_length - q];
+    fill_roots_of_unity<double>(p, *roots);
+    for (std::size_t q = 0; q < convolution_length; ++q) (*exact_kernel)[q] = (*roots)[(*output_order)[q]];
+    if (auto transformed = transform_in_double(*exact_kernel, same_plan_in_double(**inner)); !transformed)
         return std::unexpected(std::move(transformed.error()));
     divide_and_round(*exact_kernel, static_cast<double>(convolution_length), *kernel);
 

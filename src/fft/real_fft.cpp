@@ -38,8 +38,10 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
     if (!real_pairs) return std::unexpected(std::move(real_pairs.error()));
     auto signed_imaginary = allocate_table<Complex<T>>(twiddle_count);
     if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
+    // The roots first, then each spread into its two forms.
+    fill_roots_of_unity<T>(n, *real_pairs);
     for (std::size_t k = 0; k < twiddle_count; ++k) {
-        const Complex<T> w = root_of_unity<T>(k, n);
+        const Complex<T> w = (*real_pairs)[k];
         (*real_pairs)[k] = {w.re, w.re};
         (*signed_imaginary)[k] = {-w.im, w.im};
     }

@@ -1,5 +1,8 @@
 #include "fft/roots.hpp"
 
+#include <algorithm>
+
+#include "trig_table.hpp"
 #include "trigonometry.hpp"
 
 namespace velta::fft {
@@ -17,7 +20,18 @@ Complex<T> root_of_unity(std::uint64_t r, std::uint64_t d) {
     return {static_cast<T>(value.cos), static_cast<T>(imaginary)};
 }
 
+template <class T>
+void fill_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out) {
+    const std::size_t half = std::min<std::size_t>(out.size(), d / 2 + 1);
+    sincospi_table<double>(half, {.step = 2, .offset = 0, .denominator = d}, [&](std::size_t r, SinCos<double> value) {
+        out[r] = {static_cast<T>(value.cos), static_cast<T>(-value.sin)};
+    });
+    for (std::size_t r = half; r < out.size(); ++r) out[r] = out[d - r].conj();
+}
+
 template Complex<float> root_of_unity<float>(std::uint64_t, std::uint64_t);
 template Complex<double> root_of_unity<double>(std::uint64_t, std::uint64_t);
+template void fill_roots_of_unity<float>(std::uint64_t, std::span<Complex<float>>);
+template void fill_roots_of_unity<double>(std::uint64_t, std::span<Complex<double>>);
 
 }  // namespace velta::fft
