@@ -6,8 +6,6 @@
 #include <fftw3.h>
 
 #include <algorithm>
-#include <array>
-#include <chrono>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "fft_adapter.hpp"
+#include "harness.hpp"
 
 namespace {
 
@@ -27,34 +26,6 @@ std::vector<std::size_t> default_lengths() {
     for (std::size_t n = 96; n <= 49152; n *= 2) lengths.push_back(n);
     for (std::size_t n : {1000, 10000, 255, 4095, 127, 509, 1021, 4099, 65537, 4369}) lengths.push_back(n);
     return lengths;
-}
-
-// Microseconds per call of `run`, repeated for at least 10 ms.
-template <class Run>
-double one_round(Run& run) {
-    using Clock = std::chrono::steady_clock;
-    std::size_t calls = 0;
-    const auto start = Clock::now();
-    auto now = start;
-    do {
-        for (int i = 0; i < 8; ++i) run();
-        calls += 8;
-        now = Clock::now();
-    } while (now - start < std::chrono::milliseconds(10));
-    return std::chrono::duration<double, std::micro>(now - start).count() / static_cast<double>(calls);
-}
-
-// The best round of each candidate, the candidates taking turns so that a
-// busy machine slows them alike.
-template <class... Runs>
-std::array<double, sizeof...(Runs)> best_rounds(Runs&&... runs) {
-    std::array<double, sizeof...(Runs)> best;
-    best.fill(1e300);
-    for (int round = 0; round < 9; ++round) {
-        std::size_t index = 0;
-        ((best[index] = std::min(best[index], one_round(runs)), ++index), ...);
-    }
-    return best;
 }
 
 template <class T>
@@ -111,7 +82,7 @@ Timing time_complex(std::size_t n) {
     // Our plans work in place: every run starts from a fresh copy of the input
     // (so values neither grow to infinity nor turn subnormal), and the time of
     // the copy alone is taken off.
-    const auto [fftw, copy, run] = best_rounds([&] { F::execute(plan); },
+    const auto [fftw, copy, run] = bench::best_rounds_us([&] { F::execute(plan); },
                                                [&] {
                                                    std::copy(original.begin(), original.end(), data.begin());
                                                    asm volatile("" : : "r"(data.data()) : "memory");
@@ -142,7 +113,7 @@ Timing time_real(std::size_t n) {
     std::vector<T> input(in, in + n);
     std::vector<velta::Complex<T>> output(n / 2 + 1);
     std::vector<velta::Complex<T>> scratch((*ours)->complex_scratch_length());
-    const auto [fftw, mine] = best_rounds([&] { F::execute(plan); },
+    const auto [fftw, mine] = bench::best_rounds_us([&] { F::execute(plan); },
                                           [&] { (void)(*ours)->execute_with_scratch(input, output, scratch); });
     F::destroy(plan);
     F::release(in);

@@ -62,19 +62,22 @@ double nanoseconds_per_call(Run&& run) {
 }
 
 // Microseconds per call of each candidate: nine rounds in which the
-// candidates take turns, each round repeating a candidate for at least 10 ms;
-// each keeps its best round, so a busy machine slows them alike.
+// candidates take turns, each round at least 10 ms of back-to-back calls (in
+// groups between readings of the clock, so a short call does not time the
+// clock); each keeps its best round, so a busy machine slows them alike.
 template <class... Runs>
 std::array<double, sizeof...(Runs)> best_rounds_us(Runs&&... runs) {
     using Clock = std::chrono::steady_clock;
     auto one_round = [](auto& run) {
         std::size_t calls = 0;
+        std::size_t group = 1;
         const auto start = Clock::now();
         auto now = start;
         do {
-            run();
-            ++calls;
+            for (std::size_t i = 0; i < group; ++i) run();
+            calls += group;
             now = Clock::now();
+            if (now - start < std::chrono::milliseconds(1)) group *= 2;
         } while (now - start < std::chrono::milliseconds(10));
         return std::chrono::duration<double, std::micro>(now - start).count() / static_cast<double>(calls);
     };
