@@ -7,6 +7,7 @@
 // the rounding tests depend on it.
 #include "trig_table.hpp"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -28,10 +29,6 @@ typedef double Quad __attribute__((vector_size(32)));
 typedef std::int64_t QuadMask __attribute__((vector_size(32)));
 typedef float QuadSingle __attribute__((vector_size(16)));
 constexpr std::size_t quad_lanes = 4;
-// Eight side by side for the rotations, whose long chains of dependent
-// operations two vectors in flight hide better.
-typedef double Octo __attribute__((vector_size(64)));
-constexpr std::size_t octo_lanes = 8;
 
 template <class V>
 using Dd = trig::DoubleDoubleOf<V>;
@@ -71,21 +68,22 @@ template <class V>
 }
 
 template <class V>
-[[gnu::always_inline]] inline Dd<V> negate(Dd<V> x) {
+[[gnu::always_inline]] constexpr Dd<V> negate(Dd<V> x) {
     return {-x.lo, -x.hi};
 }
 
 // x + y, normalised so that hi is the double nearest the sum.
 template <class V>
-[[gnu::always_inline]] inline Dd<V> add(Dd<V> x, Dd<V> y) {
+[[gnu::always_inline]] constexpr Dd<V> add(Dd<V> x, Dd<V> y) {
     const trig::SumErrOf<V> s = trig::two_sum(x.hi, y.hi);
     const trig::SumErrOf<V> n = trig::fast_two_sum(s.s, s.err + (x.lo + y.lo));
     return {n.err, n.s};
 }
 
 template <class V>
-[[gnu::always_inline]] inline Dd<V> mul_add(Dd<V> x, Dd<V> y, Dd<V> z) {
-    return add(trig::dd_mul(x, y), z);
+[[gnu::always_inline]] constexpr RotationOf<V> multiply(const RotationOf<V>& x, const RotationOf<V>& y) {
+    return {add(trig::dd_mul(x.re, y.re), negate(trig::dd_mul(x.im, y.im))),
+            add(trig::dd_mul(x.re, y.im), trig::dd_mul(x.im, y.re))};
 }
 
 // 1/k in double-double, k an integer below 2^26.
@@ -95,81 +93,105 @@ constexpr DoubleDouble reciprocal(double k) {
     return {((1.0 - p) - trig::prod_err(hi, k, p)) / k, hi};
 }
 
+// The rotations are taken apart on a grid of 1/8192: e^(i pi k/64) from the
+// sine table times e^(i pi l/8192), l < 128, from this one, times the rest.
+constexpr std::size_t steps_per_sixty_fourth = 128;
+constexpr double grid = 64.0 * steps_per_sixty_fourth;
+
+// e^(i pi l/8192), l < 128, to about 2^-104: the Taylor series of sin and cos
+// in double-double, evaluated while compiling.
+constexpr std::array<RotationOf<double>, steps_per_sixty_fourth> step_rotations = [] {
+    std::array<RotationOf<double>, steps_per_sixty_fourth> steps{};
+    for (std::size_t l = 0; l < steps_per_sixty_fourth; ++l) {
+        const DoubleDouble theta = trig::dd_mul(DoubleDouble{trig::PI_LO, PI}, DoubleDouble{0.0, static_cast<double>(l) / grid});
+        const DoubleDouble z = trig::dd_mul(theta, theta);
+        // theta^(2k+1)/(2k+1)! and theta^(2k)/(2k)!, |theta| <= pi/64: twelve terms reach below 2^-200.
+        DoubleDouble sine = theta, cosine{0.0, 1.0}, odd = theta, even{0.0, 1.0};
+        for (int k = 1; k <= 12; ++k) {
+            even = trig::dd_mul(trig::dd_mul(even, z), reciprocal(-(2.0 * k - 1.0) * (2.0 * k)));
+            odd = trig::dd_mul(trig::dd_mul(odd, z), reciprocal(-(2.0 * k) * (2.0 * k + 1.0)));
+            cosine = add(cosine, even);
+            sine = add(sine, odd);
+        }
+        steps[l] = {cosine, sine};
+    }
+    return steps;
+}();
+
 // A table's denominator m in the forms the arithmetic needs.
 struct Denominator {
-    double value, hi, lo;                             // m = hi + lo, two short halves
-    double inverse;                                   // 1/m rounded
-    double sixty_four, sixty_four_hi, sixty_four_lo;  // 64 m
-    double inverse_sixty_four;                        // 1/(64 m), exactly inverse/64
+    double value, hi, lo;                 // m = hi + lo, two short halves
+    double inverse;                       // 1/m rounded
+    double on_grid, on_grid_hi, on_grid_lo;  // 8192 m
+    double inverse_on_grid;               // 1/(8192 m), exactly inverse/8192
+    bool on_the_grid;                     // m divides 8192: every n/m lies on the grid
 };
 
 Denominator denominator_of(std::uint64_t m) {
     const double value = static_cast<double>(m);
     const trig::Split halves = trig::split(value);
-    const trig::Split halves64 = trig::split(64.0 * value);
+    const trig::Split halves_on_grid = trig::split(grid * value);
     const double inverse = 1.0 / value;
-    return {value, halves.hi, halves.lo, inverse, 64.0 * value, halves64.hi, halves64.lo, inverse / 64.0};
+    return {value, halves.hi, halves.lo, inverse, grid * value, halves_on_grid.hi, halves_on_grid.lo, inverse / grid,
+            std::has_single_bit(m) && m <= static_cast<std::uint64_t>(grid)};
 }
 
-// SIN_PI_TABLE entries k and k + 32 (mod 128) for the lanes' integers k.
+// e^(i pi k/8192) for the lanes' integers k: a row of the sine table times a step.
 template <class V>
-[[gnu::always_inline]] inline void table_entries(V k, Dd<V>& sin_k, Dd<V>& cos_k) {
-    auto row = [](double lane) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(lane)) & 127; };
+[[gnu::always_inline]] inline RotationOf<V> grid_rotation(V k) {
+    RotationOf<V> coarse, step;
     for (std::size_t i = 0; i < sizeof(V) / sizeof(double); ++i) {
-        const DoubleDouble s = trig::SIN_PI_TABLE[row(k[i])];
-        const DoubleDouble c = trig::SIN_PI_TABLE[(row(k[i]) + 32) & 127];
-        sin_k.lo[i] = s.lo, sin_k.hi[i] = s.hi, cos_k.lo[i] = c.lo, cos_k.hi[i] = c.hi;
+        const auto index = static_cast<std::uint64_t>(static_cast<std::int64_t>(k[i]));
+        const std::uint64_t row = (index / steps_per_sixty_fourth) & 127;
+        const DoubleDouble s = trig::SIN_PI_TABLE[row];
+        const DoubleDouble c = trig::SIN_PI_TABLE[(row + 32) & 127];
+        const RotationOf<double>& e = step_rotations[index % steps_per_sixty_fourth];
+        coarse.re.lo[i] = c.lo, coarse.re.hi[i] = c.hi, coarse.im.lo[i] = s.lo, coarse.im.hi[i] = s.hi;
+        step.re.lo[i] = e.re.lo, step.re.hi[i] = e.re.hi, step.im.lo[i] = e.im.lo, step.im.hi[i] = e.im.hi;
     }
+    return multiply(coarse, step);
 }
 
-// e^(i pi n/m) for integer numerators n, |n| <= 2^52 and |n/m| < 2^44, to
-// about 2^-95: n/m = k/64 + r with |r| <= 1/128, e^(i pi k/64) from the sine
-// table, e^(i pi r) by the Taylor series of sin and cos at theta = pi r,
-// truncated where its terms fall below 2^-95.
+// e^(i pi n/m) for integer numerators n, |n| <= 2^40 and |n/m| < 2^37, to
+// about 2^-100: n/m = k/8192 + r with |r| <= 1/16384, e^(i pi k/8192) from
+// the two tables, e^(i pi r) by the start of its Taylor series.
 template <class V>
 [[gnu::always_inline]] inline RotationOf<V> rotation(V n, const Denominator& m) {
-    const V n64 = 64.0 * n;  // exact
-    const V k = nearest_integer(n64 * m.inverse);
-    // 64 n - k m exactly: an integer of at most m/2 + 1 in magnitude.
+    const V n_on_grid = grid * n;  // exact
+    const V k = nearest_integer(n_on_grid * m.inverse);
+    const RotationOf<V> on_grid = grid_rotation(k);
+    if (m.on_the_grid) return on_grid;
+    // grid n - k m exactly: an integer of at most m/2 + 1 in magnitude.
     const V km = k * m.value;
-    const V rest = (n64 - km) - trig::prod_err_presplit(k, broadcast<V>(m.hi), broadcast<V>(m.lo), km);
-    // r = rest / (64 m) as hi + lo: the quotient by the rounded inverse, and
+    const V rest = (n_on_grid - km) - trig::prod_err_presplit(k, broadcast<V>(m.hi), broadcast<V>(m.lo), km);
+    // r = rest / (grid m) as hi + lo: the quotient by the rounded inverse, and
     // what it misses, again by the inverse (its error is far below 2^-100).
-    const V r_hi = rest * m.inverse_sixty_four;
-    const V r_product = r_hi * m.sixty_four;
+    const V r_hi = rest * m.inverse_on_grid;
+    const V r_product = r_hi * m.on_grid;
     const V r_lo = ((rest - r_product) -
-                    trig::prod_err_presplit(r_hi, broadcast<V>(m.sixty_four_hi), broadcast<V>(m.sixty_four_lo), r_product)) *
-                   m.inverse_sixty_four;
-    // theta = pi r, PI split as PI_H - PI_T.
+                    trig::prod_err_presplit(r_hi, broadcast<V>(m.on_grid_hi), broadcast<V>(m.on_grid_lo), r_product)) *
+                   m.inverse_on_grid;
+    // theta = pi r, PI split as PI_H - PI_T; |theta| <= 1.92e-4.
     const V t_hi = PI * r_hi;
     const Dd<V> theta{trig::prod_err_presplit(r_hi, broadcast<V>(trig::PI_H), broadcast<V>(-trig::PI_T), t_hi) +
                           (trig::PI_LO * r_hi + PI * r_lo),
                       t_hi};
     const Dd<V> z = trig::dd_mul(theta, theta);
-
-    // |z| <= 6.1e-4: sin theta = theta (1 + z S(z)) and cos theta = 1 + z C(z)
-    // with the first two coefficients of S and C in double-double, the rest
-    // (whose terms are below 2^-31 of the first) in double.
-    static constexpr DoubleDouble sine_terms[2] = {reciprocal(-6.0), reciprocal(120.0)};
-    static constexpr DoubleDouble cosine_terms[2] = {reciprocal(-2.0), reciprocal(24.0)};
-    const V sine_tail = -1.0 / 5040.0 + z.hi * (1.0 / 362880.0 + z.hi * (-1.0 / 39916800.0));
-    const V cosine_tail = -1.0 / 720.0 + z.hi * (1.0 / 40320.0 + z.hi * (-1.0 / 3628800.0));
-    const Dd<V> s = mul_add(z, mul_add(z, Dd<V>{V{}, sine_tail}, broadcast<V>(sine_terms[1])), broadcast<V>(sine_terms[0]));
-    const Dd<V> c =
-        mul_add(z, mul_add(z, Dd<V>{V{}, cosine_tail}, broadcast<V>(cosine_terms[1])), broadcast<V>(cosine_terms[0]));
-    const Dd<V> sin_r = add(theta, trig::dd_mul(theta, trig::dd_mul(z, s)));            // theta (1 + z S(z))
-    const Dd<V> cos_r = add(broadcast<V>(DoubleDouble{0.0, 1.0}), trig::dd_mul(z, c));  // 1 + z C(z)
-
-    // sin(pi(k/64 + r)) = T[k] cos(pi r) + T[k+32] sin(pi r), cos = T[k+32] cos(pi r) - T[k] sin(pi r).
-    Dd<V> sin_k, cos_k;
-    table_entries(k, sin_k, cos_k);
-    return {add(trig::dd_mul(cos_k, cos_r), negate(trig::dd_mul(sin_k, sin_r))),
-            add(trig::dd_mul(sin_k, cos_r), trig::dd_mul(cos_k, sin_r))};
+    // sin theta = theta + theta (z (-1/6 + z/120)) and cos theta = 1 + (-z/2 +
+    // z^2/24): the terms in z^2 are below 2^-54 of the first, a double each.
+    static constexpr DoubleDouble minus_sixth = reciprocal(-6.0);
+    const Dd<V> z_sixth = trig::dd_mul(z, broadcast<V>(minus_sixth));
+    const Dd<V> sine_factor{z_sixth.lo + (z.hi * z.hi) * (1.0 / 120.0), z_sixth.hi};
+    const RotationOf<V> rest_rotation{
+        add(broadcast<V>(DoubleDouble{0.0, 1.0}), Dd<V>{-0.5 * z.lo + (z.hi * z.hi) * (1.0 / 24.0), -0.5 * z.hi}),
+        add(theta, trig::dd_mul(theta, sine_factor))};
+    return multiply(on_grid, rest_rotation);
 }
 
-// The largest denominator and numerator the arithmetic above takes exactly.
+// The largest denominator, numerator and fraction the arithmetic above takes exactly.
 constexpr std::uint64_t max_denominator = std::uint64_t{1} << 40;
-constexpr std::uint64_t max_numerator = std::uint64_t{1} << 52;
+constexpr std::uint64_t max_numerator = std::uint64_t{1} << 40;
+constexpr std::uint64_t max_fraction = std::uint64_t{1} << 37;
 // Below this denominator a float argument times the denominator is an exact double.
 constexpr std::uint64_t max_single_denominator = std::uint64_t{1} << 29;
 
@@ -411,11 +433,11 @@ VELTA_TRIG_TABLE_BLOCK(double, Function::TanCos)
 // The rotations of the integer numerators n[0 ... count-1], each part into its row.
 VELTA_FFT_DISPATCH void rotations_of(const double* n, std::size_t count, const Denominator& m, double* re_lo,
                                      double* re, double* im_lo, double* im) {
-    for (std::size_t start = 0; start < count; start += octo_lanes) {
-        Octo numerators;
-        for (std::size_t i = 0; i < octo_lanes; ++i) numerators[i] = n[std::min(start + i, count - 1)];
-        const RotationOf<Octo> r = rotation(numerators, m);
-        for (std::size_t i = 0; i < octo_lanes && start + i < count; ++i) {
+    for (std::size_t start = 0; start < count; start += quad_lanes) {
+        Quad numerators;
+        for (std::size_t i = 0; i < quad_lanes; ++i) numerators[i] = n[std::min(start + i, count - 1)];
+        const RotationOf<Quad> r = rotation(numerators, m);
+        for (std::size_t i = 0; i < quad_lanes && start + i < count; ++i) {
             re_lo[start + i] = r.re.lo[i], re[start + i] = r.re.hi[i];
             im_lo[start + i] = r.im.lo[i], im[start + i] = r.im.hi[i];
         }
@@ -437,7 +459,7 @@ Rotations::Rotations(FractionSequence fractions, std::size_t count) : fractions_
     const std::uint64_t offset = magnitude(fractions.offset);
     usable_ = fractions.denominator >= 1 && fractions.denominator <= max_denominator && offset <= max_numerator &&
               (step == 0 || reach <= (max_numerator - offset) / step) &&
-              (step * reach + offset) / fractions.denominator < (std::uint64_t{1} << 44);
+              (step * reach + offset) / fractions.denominator < max_fraction;
     if (!usable_) return;
     const Denominator m = denominator_of(fractions.denominator);
     denominator_hi_ = m.hi;

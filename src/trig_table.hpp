@@ -104,10 +104,10 @@ private:
     std::size_t blocks_total_ = 0;
     std::size_t blocks_ = 0;  // blocks done
     bool usable_ = false;     // the fractions fit the double arithmetic used here
-    double coarse_[CoarseParts][coarse_group] = {};
+    double coarse_[CoarseParts][coarse_group];
     double denominator_hi_ = 0, denominator_lo_ = 0, inverse_denominator_ = 0;
     // The fine rotations e^(i pi step*l/denominator), l < B.
-    double fine_[Fine::Parts][Block<double>::capacity] = {};
+    double fine_[Fine::Parts][Block<double>::capacity];
 };
 
 extern template void Rotations::next<float, Function::SinCos>(std::size_t, bool, Block<float>&);
