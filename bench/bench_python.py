@@ -1,17 +1,20 @@
 """Per-call time of velta from Python beside scipy.fft and pyFFTW.
 
 For each transform (DCT-II, DST-II, DCT-III, DST-III, DCT-IV, DST-IV), precision
-and length N = 8 ... 65536,
+and length N = 8 ... 65536 and 100, 509, 1000, 4095, 10007, 65537,
 prints microseconds per call of
 
     into   DctPlan.execute_into(x, out)   (preallocated output)
     exec   DctPlan.execute(y)             (in place)
     dct    velta.dct(x)                   (plans anew, converts, copies)
-    scipy  scipy.fft.dct / scipy.fft.dst  (the same type, unnormalised)
+    plan   DctPlan(kind, N, dtype)        (the plan alone)
+    scipy  scipy.fft.dct / scipy.fft.dst  (the same type, unnormalised; its
+           plan cache warm, as repeated calls keep it)
     fftw   pyFFTW's planned FFTW object, called with no arguments
            (REDFT10 / RODFT10 / REDFT01 / RODFT01 / REDFT11 / RODFT11, FFTW_MEASURE)
 
-and the ratios scipy/into and fftw/into (above 1: velta is faster). All
+and the ratios scipy/into, fftw/into and scipy/dct (above 1: velta is
+faster). All
 transforms are unnormalised; scipy's and FFTW's differ from velta's by a
 factor 2, which costs nothing. scipy and pyFFTW are skipped when missing
 (`pip install scipy pyfftw`).
@@ -37,7 +40,7 @@ try:
 except ImportError:
     pyfftw = None
 
-LENGTHS = [8 << i for i in range(14)]  # 8 ... 65536
+LENGTHS = [8 << i for i in range(14)] + [100, 509, 1000, 4095, 10007, 65537]  # 8 ... 65536, then others
 # velta kind: (scipy.fft function, its type, FFTW's kind)
 KINDS = {
     "type2": ("dct", 2, "FFTW_REDFT10"),
@@ -69,6 +72,7 @@ def measure(kind, dtype, n, rng):
         "into": microseconds("plan.execute_into(x, out)", plan=plan, x=x, out=out),
         "exec": microseconds("plan.execute(y)", plan=plan, y=y),
         "dct": microseconds("dct(x, kind, dtype)", dct=velta.dct, x=x, kind=kind, dtype=dtype),
+        "plan": microseconds("DctPlan(kind, n, dtype)", DctPlan=velta.DctPlan, kind=kind, n=n, dtype=dtype),
     }
     if scipy_fft is not None:
         function, kind_type, _ = KINDS[kind]
@@ -89,14 +93,14 @@ def main():
     numbers = [arg for i, arg in enumerate(arguments) if arg != "--kind" and (i == 0 or arguments[i - 1] != "--kind")]
     lengths = [int(arg) for arg in numbers] or LENGTHS
     rng = np.random.default_rng(7)
-    columns = ["into", "exec", "dct", "scipy", "fftw"]
+    columns = ["into", "exec", "dct", "plan", "scipy", "fftw"]
     print(f"velta from Python, microseconds per call (numpy {np.__version__}, Python {sys.version.split()[0]})")
     if scipy_fft is None:
         print("scipy not installed: its column is empty")
     if pyfftw is None:
         print("pyFFTW not installed: its column is empty")
     header = f"{'kind':5} {'dtype':5} {'N':>6} " + " ".join(f"{c:>9}" for c in columns)
-    header += f" {'scipy/into':>10} {'fftw/into':>9}"
+    header += f" {'scipy/into':>10} {'fftw/into':>9} {'scipy/dct':>9}"
     print(header)
     for kind in kinds:
         for dtype in DTYPES:
@@ -105,7 +109,8 @@ def main():
                 cells = " ".join(f"{row[c]:9.3f}" if c in row else f"{'-':>9}" for c in columns)
                 scipy_ratio = f"{row['scipy'] / row['into']:10.2f}" if "scipy" in row else f"{'-':>10}"
                 fftw_ratio = f"{row['fftw'] / row['into']:9.2f}" if "fftw" in row else f"{'-':>9}"
-                print(f"{kind:5} {dtype:5} {n:6d} {cells} {scipy_ratio} {fftw_ratio}", flush=True)
+                dct_ratio = f"{row['scipy'] / row['dct']:9.2f}" if "scipy" in row else f"{'-':>9}"
+                print(f"{kind:5} {dtype:5} {n:6d} {cells} {scipy_ratio} {fftw_ratio} {dct_ratio}", flush=True)
 
 
 if __name__ == "__main__":
