@@ -1,7 +1,7 @@
 #include "kernels/dct2_radix3.hpp"
 
 #include "kernels/constants.hpp"
-#include "trigonometry.hpp"
+#include "trig_table.hpp"
 
 namespace velta {
 
@@ -9,16 +9,25 @@ template <class T>
 void fill_radix3_rows(std::size_t n, std::span<T> out) {
     constexpr T root3 = sqrt3<T>();
     const T twice_n = static_cast<T>(2 * n);
-    for (std::size_t m = 0; m < n / 3; ++m) {
-        const T f = static_cast<T>(2 * m + 1);
-        const auto once = sincospi(f / twice_n);
-        const auto twice = sincospi((f + f) / twice_n);
-        T* row = out.data() + radix3::row_width * m;
-        row[0] = once.cos;
-        row[1] = once.sin * root3;
-        row[2] = twice.cos;
-        row[3] = -(twice.sin * root3);
-    }
+    auto row = [&](std::size_t m) { return out.data() + radix3::row_width * m; };
+    // Row m: sincospi at f/(2n) and (f + f)/(2n), f = 2m+1.
+    sincospi_table<T>(
+        n / 3, {.step = 2, .offset = 1, .denominator = 2 * n},
+        [&](std::size_t m) { return static_cast<T>(2 * m + 1) / twice_n; },
+        [&](std::size_t m, SinCos<T> once) {
+            row(m)[0] = once.cos;
+            row(m)[1] = once.sin * root3;
+        });
+    sincospi_table<T>(
+        n / 3, {.step = 4, .offset = 2, .denominator = 2 * n},
+        [&](std::size_t m) {
+            const T f = static_cast<T>(2 * m + 1);
+            return (f + f) / twice_n;
+        },
+        [&](std::size_t m, SinCos<T> twice) {
+            row(m)[2] = twice.cos;
+            row(m)[3] = -(twice.sin * root3);
+        });
 }
 
 void fill_dct2_kernel27_twiddles(std::span<double, 36> out) { fill_radix3_rows<double>(27, out); }

@@ -1,7 +1,7 @@
 #include "kernels/dct2_radix6.hpp"
 
 #include "kernels/constants.hpp"
-#include "trigonometry.hpp"
+#include "trig_table.hpp"
 
 namespace velta {
 
@@ -9,20 +9,27 @@ template <class T>
 void fill_radix6_rows(std::size_t n, std::span<T> out) {
     constexpr T root3 = sqrt3<T>();
     const T twice_n = static_cast<T>(2 * n);
-    for (std::size_t j = 0; j < n / 6; ++j) {
-        const std::size_t f = 2 * j + 1;
-        // Products k f are small integers, exact in either precision.
-        const auto at = [&](std::size_t k) { return sincospi(static_cast<T>(k * f) / twice_n); };
-        const auto one = at(1), two = at(2), three = at(3), five = at(5);
-        T* row = out.data() + radix6::row_width * j;
-        row[0] = one.cos;
-        row[1] = one.sin * root3;
-        row[2] = two.cos;
-        row[3] = two.sin * root3;
-        row[4] = three.cos;
-        row[5] = five.cos;
-        row[6] = -(five.sin * root3);
-    }
+    auto row = [&](std::size_t j) { return out.data() + radix6::row_width * j; };
+    // Row j: sincospi at (k f)/(2n), f = 2j+1, k = 1, 2, 3, 5; the products k f
+    // are small integers, exact in either precision.
+    auto rows_of = [&](std::size_t k, auto store) {
+        sincospi_table<T>(
+            n / 6, {.step = 2 * static_cast<std::int64_t>(k), .offset = static_cast<std::int64_t>(k), .denominator = 2 * n},
+            [&](std::size_t j) { return static_cast<T>(k * (2 * j + 1)) / twice_n; }, store);
+    };
+    rows_of(1, [&](std::size_t j, SinCos<T> one) {
+        row(j)[0] = one.cos;
+        row(j)[1] = one.sin * root3;
+    });
+    rows_of(2, [&](std::size_t j, SinCos<T> two) {
+        row(j)[2] = two.cos;
+        row(j)[3] = two.sin * root3;
+    });
+    rows_of(3, [&](std::size_t j, SinCos<T> three) { row(j)[4] = three.cos; });
+    rows_of(5, [&](std::size_t j, SinCos<T> five) {
+        row(j)[5] = five.cos;
+        row(j)[6] = -(five.sin * root3);
+    });
 }
 
 template <class T>

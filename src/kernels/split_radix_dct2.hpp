@@ -18,7 +18,7 @@
 #include <span>
 
 #include "kernels/constants.hpp"
-#include "trigonometry.hpp"
+#include "trig_table.hpp"
 
 namespace velta {
 
@@ -148,15 +148,17 @@ template <class T, std::size_t N>
     }
 }
 
-// The rotation pairs (cos, sin) of (2j+1)pi/(2N), j < N/4, each from one
+// The rotation pairs (cos, sin) of (2j+1)pi/(2N), j < N/4, each from
 // sincospi at the negated (exact, dyadic) fraction.
 template <class T, std::size_t N>
 void fill_rotation_pairs(T* out) {
-    for (std::size_t j = 0; j < N / 4; ++j) {
-        const auto [sin, cos] = sincospi(-static_cast<T>(2 * j + 1) / static_cast<T>(2 * N));
-        out[2 * j] = cos;
-        out[2 * j + 1] = -sin;
-    }
+    sincospi_table<T>(
+        N / 4, {.step = -2, .offset = -1, .denominator = 2 * N},
+        [](std::size_t j) { return -static_cast<T>(2 * j + 1) / static_cast<T>(2 * N); },
+        [&](std::size_t j, SinCos<T> sc) {
+            out[2 * j] = sc.cos;
+            out[2 * j + 1] = -sc.sin;
+        });
 }
 
 // The whole state of the N-point inline kernel.

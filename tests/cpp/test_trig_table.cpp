@@ -56,6 +56,11 @@ struct Mismatches {
         const std::lock_guard lock(mutex);
         first.push_back(std::string(table) + ", N = " + std::to_string(n) + ", entry " + std::to_string(j));
     }
+
+    void expect_none() const {
+        EXPECT_EQ(count.load(), 0u);
+        for (const std::string& text : first) ADD_FAILURE() << text;
+    }
 };
 
 // Runs `generate(store)` and checks that it stores entries 0 ... count-1 in
@@ -215,8 +220,7 @@ void check_all_lengths() {
     run();
     for (auto& thread : threads) thread.join();
     std::printf("[ checked  ] %zu table entries of %zu lengths\n", mismatches.entries.load(), lengths.load());
-    EXPECT_EQ(mismatches.count.load(), 0u);
-    for (const std::string& text : mismatches.first) ADD_FAILURE() << text;
+    mismatches.expect_none();
 }
 
 // Tables beyond the generator's fast arithmetic: a denominator too large for
@@ -248,7 +252,7 @@ void check_unusual_tables() {
         compare<TanCos<T>>(
             c.name, 0, 300, [&](auto store) { velta::tanpi_cospi_table<T>(300, c.fractions, argument, store); },
             [&](std::size_t j) { return TanCos<T>{velta::tanpi(argument(j)), velta::cospi(argument(j))}; }, mismatches);
-        EXPECT_EQ(mismatches.count.load(), 0u) << c.name;
+        mismatches.expect_none();
     }
     // An empty table stores nothing.
     velta::sincospi_table<T>(0, {1, 0, 2}, [](std::size_t, SinCos<T>) { ADD_FAILURE() << "stored into an empty table"; });
@@ -257,6 +261,46 @@ void check_unusual_tables() {
 TEST(TrigTable, UnusualTablesStillMatchTheFunctions) {
     check_unusual_tables<double>();
     check_unusual_tables<float>();
+}
+
+// The tables of the cached DCT-II kernels: the split-radix pairs of 16 ... 512,
+// sincospi(-(2j+1)/(2N)); the radix-3 rows of 27, 81 and 243, sincospi at f/(2n)
+// and (f + f)/(2n); the radix-6 rows of 36 and 216, sincospi at (k f)/(2n),
+// k = 1, 2, 3, 5; f = 2j+1, every operation in the sample precision.
+template <class T>
+void check_kernel_tables(Mismatches& mismatches) {
+    auto check = [&](const char* table, std::size_t n, std::size_t count, FractionSequence f, auto argument) {
+        compare<SinCos<T>>(
+            table, n, count, [&](auto store) { velta::sincospi_table<T>(count, f, argument, store); },
+            [&](std::size_t j) { return velta::sincospi(argument(j)); }, mismatches);
+    };
+    for (std::size_t n = 16; n <= 512; n *= 2) {
+        check("split-radix kernel", n, n / 4, {-2, -1, 2 * n},
+              [n](std::size_t j) { return -static_cast<T>(2 * j + 1) / static_cast<T>(2 * n); });
+    }
+    for (const std::size_t n : {27, 81, 243}) {
+        const T twice_n = static_cast<T>(2 * n);
+        check("radix-3 kernel", n, n / 3, {2, 1, 2 * n},
+              [&](std::size_t m) { return static_cast<T>(2 * m + 1) / twice_n; });
+        check("radix-3 kernel", n, n / 3, {4, 2, 2 * n}, [&](std::size_t m) {
+            const T f = static_cast<T>(2 * m + 1);
+            return (f + f) / twice_n;
+        });
+    }
+    for (const std::size_t n : {36, 216}) {
+        for (const std::int64_t k : {1, 2, 3, 5}) {
+            check("radix-6 kernel", n, n / 6, {2 * k, k, 2 * n}, [&](std::size_t j) {
+                return static_cast<T>(static_cast<std::size_t>(k) * (2 * j + 1)) / static_cast<T>(2 * n);
+            });
+        }
+    }
+}
+
+TEST(TrigTable, KernelTablesMatchTheFunctions) {
+    Mismatches mismatches;
+    check_kernel_tables<double>(mismatches);
+    check_kernel_tables<float>(mismatches);
+    mismatches.expect_none();
 }
 
 TEST(TrigTable, DoubleTablesOfEveryLengthMatchTheFunctions) { check_all_lengths<double>(); }
