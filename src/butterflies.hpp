@@ -39,14 +39,24 @@ inline void butterfly_dct2(const T* in, T* out, Half&& transform_half) {
     }
 }
 
+// The 6-point DCT-II: the butterfly around two 3-point ones with s = sin(pi/3).
+template <class T>
+inline void dct2_6(const T* in, T* out, T s) {
+    butterfly_dct2<T, 3>(in, out, [s](T* v) { dct2_3(v, v, s); });
+}
+
+// The DCT-II of 2M points, M >= 5: the butterfly around two folded direct evaluations.
+template <class T, std::size_t M>
+inline void dct2_twice_odd(const T* in, T* out) {
+    butterfly_dct2<T, M>(in, out, [](T* v) { folded_dct2<T, M>(v, v); });
+}
+
 // Holds s = sin(pi/3) for its 3-point halves (see held_sin_pi_over_3).
 template <class T>
 class Dct2Kernel6 final : public FixedKernel<Dct2Kernel6<T>, T, 6> {
 public:
     Dct2Kernel6() : s_(held_sin_pi_over_3<T>()) {}
-    void transform(const T* in, T* out) const {
-        butterfly_dct2<T, 3>(in, out, [this](T* v) { dct2_3(v, v, s_); });
-    }
+    void transform(const T* in, T* out) const { dct2_6(in, out, s_); }
 
 private:
     T s_;
@@ -56,9 +66,7 @@ private:
 template <class T, std::size_t M>
 class ButterflyDct2Kernel final : public FixedKernel<ButterflyDct2Kernel<T, M>, T, 2 * M> {
 public:
-    void transform(const T* in, T* out) const {
-        butterfly_dct2<T, M>(in, out, [](T* v) { folded_dct2<T, M>(v, v); });
-    }
+    void transform(const T* in, T* out) const { dct2_twice_odd<T, M>(in, out); }
 };
 
 template <class T> using Dct2Kernel10 = ButterflyDct2Kernel<T, 5>;

@@ -25,8 +25,7 @@ constexpr bool is_power_of_two(std::size_t n) { return n >= 2 && (n & (n - 1)) =
 // q-point transforms run first on the rows.
 constexpr bool stage_first(std::size_t p, std::size_t q) { return !(p == 5 && q == 4) && p != 7; }
 
-// State: the split-radix table of a power-of-two q, then sin(pi/3) where the
-// 3-point stage or the 6-point butterflies need it.
+// The split-radix state of a power-of-two q.
 template <std::size_t Q>
 constexpr std::size_t inner_state_size() {
     if constexpr (is_power_of_two(Q)) {
@@ -49,49 +48,63 @@ constexpr StageConstants<T, P> literal_stage_constants() {
     return k;
 }
 
+template <std::size_t P, std::size_t Q>
+constexpr std::size_t state_size() {
+    return inner_state_size<Q>() + (holds_sin_pi_over_3(P, Q) ? 1 : 0);
+}
+
+// The state of the P Q-point kernel: the split-radix state of a power-of-two
+// q, then sin(pi/3) where the 3-point stage or the 6-point butterflies need it.
+template <class T, std::size_t P, std::size_t Q>
+void fill_state(T* state) {
+    if constexpr (inner_state_size<Q>() > 0) fill_split_radix_state<T, Q>(state);
+    if constexpr (holds_sin_pi_over_3(P, Q)) state[inner_state_size<Q>()] = held_sin_pi_over_3<T>();
+}
+
+template <class T, std::size_t P, std::size_t Q>
+StageConstants<T, P> stage_constants(const T* state) {
+    if constexpr (P == 3) {
+        // cos(pi/3) = 1/2 in the code, sin(pi/3) the held value.
+        return {{T(0), T(0.5)}, {T(0), state[inner_state_size<Q>()]}};
+    } else {
+        return literal_stage_constants<T, P>();
+    }
+}
+
+// The q-point DCT-II of the rows.
+template <class T, std::size_t P, std::size_t Q>
+void inner_dct2(const T* in, T* out, const T* state) {
+    if constexpr (is_power_of_two(Q)) {
+        split_radix_dct2<T, Q>(in, out, state);
+    } else if constexpr (Q == 6) {
+        dct2_6(in, out, state[inner_state_size<Q>()]);
+    } else {
+        folded_dct2<T, Q>(in, out);
+    }
+}
+
 }  // namespace prime_factor
+
+// The prime-factor DCT-II of P Q points over the state of prime_factor::fill_state.
+template <class T, std::size_t P, std::size_t Q>
+inline void prime_factor_dct2(const T* in, T* out, const T* state) {
+    prime_factor::transform<T, P, Q, prime_factor::stage_first(P, Q)>(
+        in, out, prime_factor::stage_constants<T, P, Q>(state),
+        [state](const T* inner_in, T* inner_out) { prime_factor::inner_dct2<T, P, Q>(inner_in, inner_out, state); });
+}
 
 template <class T, std::size_t P, std::size_t Q>
 class Dct2PrimeFactorKernel final : public FixedKernel<Dct2PrimeFactorKernel<T, P, Q>, T, P * Q> {
-    static constexpr std::size_t kInnerState = prime_factor::inner_state_size<Q>();
-    static constexpr bool kHoldsSinPiOver3 = prime_factor::holds_sin_pi_over_3(P, Q);
-
 public:
-    static constexpr std::size_t kStateSize = kInnerState + (kHoldsSinPiOver3 ? 1 : 0);
+    static constexpr std::size_t kStateSize = prime_factor::state_size<P, Q>();
 
-    Dct2PrimeFactorKernel() {
-        if constexpr (kInnerState > 0) fill_split_radix_state<T, Q>(state_.data());
-        if constexpr (kHoldsSinPiOver3) state_[kInnerState] = held_sin_pi_over_3<T>();
-    }
+    Dct2PrimeFactorKernel() { prime_factor::fill_state<T, P, Q>(state_.data()); }
 
     std::span<const T, kStateSize> state() const { return state_; }
 
-    void transform(const T* in, T* out) const {
-        prime_factor::transform<T, P, Q, prime_factor::stage_first(P, Q)>(
-            in, out, stage_constants(), [this](const T* inner_in, T* inner_out) { inner(inner_in, inner_out); });
-    }
+    void transform(const T* in, T* out) const { prime_factor_dct2<T, P, Q>(in, out, state_.data()); }
 
 private:
-    prime_factor::StageConstants<T, P> stage_constants() const {
-        if constexpr (P == 3) {
-            // cos(pi/3) = 1/2 in the code, sin(pi/3) the held value.
-            return {{T(0), T(0.5)}, {T(0), state_[kInnerState]}};
-        } else {
-            return prime_factor::literal_stage_constants<T, P>();
-        }
-    }
-
-    void inner(const T* in, T* out) const {
-        if constexpr (prime_factor::is_power_of_two(Q)) {
-            split_radix_dct2<T, Q>(in, out, state_.data());
-        } else if constexpr (Q == 6) {
-            const T s = state_[kInnerState];
-            butterfly_dct2<T, 3>(in, out, [s](T* v) { dct2_3(v, v, s); });
-        } else {
-            folded_dct2<T, Q>(in, out);
-        }
-    }
-
     std::array<T, kStateSize> state_;
 };
 

@@ -23,16 +23,6 @@ namespace velta {
 template <class T>
 void fill_radix6_rows(std::size_t n, std::span<T> out);
 
-namespace radix6 {
-
-// The 6-point DCT-II of the butterfly kernel, with s = sin(pi/3).
-template <class T>
-inline void six_point(const T* in, T* out, T s) {
-    butterfly_dct2<T, 3>(in, out, [s](T* v) { dct2_3(v, v, s); });
-}
-
-}  // namespace radix6
-
 // Holds six rows, then sin(pi/3) for its 6-point transforms.
 template <class T>
 class Dct2Kernel36 final : public FixedKernel<Dct2Kernel36<T>, T, 36> {
@@ -46,7 +36,7 @@ public:
     void transform(const T* in, T* out) const {
         const T s = state_[kStateSize - 1];
         radix6::step<T, 6>(in, out, state_.data(),
-                           [s](const T* inner_in, T* inner_out) { radix6::six_point(inner_in, inner_out, s); });
+                           [s](const T* inner_in, T* inner_out) { dct2_6(inner_in, inner_out, s); });
     }
 
 private:
