@@ -1,8 +1,19 @@
-// DCT-IV kernels of odd length.
+// DCT-IV kernels of odd length: 1; the odd-radix step over blocks of one
+// sample for 3 to 29; and 27 as the radix-3 step over three inline 9-point
+// ones (type4/odd_radix_step.hpp).
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <utility>
 
 #include "kernels/constants.hpp"
 #include "kernels/fixed_kernel.hpp"
+#include "kernels/odd_dct2_network.hpp"
+#include "lanes.hpp"
+#include "type4/odd_radix_step.hpp"
+#include "unroll.hpp"
 
 namespace velta {
 
@@ -13,8 +24,105 @@ public:
     void transform(const T* in, T* out) const { out[0] = in[0] * sqrt_half<T>(); }
 };
 
+namespace odd_dct4 {
+
+// cos and sin of pi d / (2N), d = 1 .. (N-1)/2, as the constants C_a and S_a
+// of pi a / N: an even d = 2a gives (C_a, S_a), an odd d = N - 2a gives (S_a, C_a).
+template <class T, std::size_t N>
+constexpr T rotation(std::size_t d, bool cosine) {
+    const bool even = d % 2 == 0;
+    const std::size_t a = even ? d / 2 : (N - d) / 2;
+    return cosine == even ? odd_dct2::cos_constant<T, N>(a) : odd_dct2::sin_constant<T, N>(a);
+}
+
+// The odd-radix step with p = N over N blocks of one sample, whose DCT-IV,
+// the product by sqrt(1/2), is taken into the fold. `in` may equal `out`.
+template <class T, std::size_t N>
+[[gnu::always_inline]] inline void transform(const T* in, T* out) {
+    constexpr std::size_t h = (N - 1) / 2;
+    const T a = sqrt_half<T>();
+    std::array<T, h> sums;
+    std::array<T, h> differences;
+    std::array<T, h> cosines;
+    std::array<T, h> sines;
+    for_each_index<h>([&](auto t) __attribute__((always_inline)) {
+        constexpr std::size_t d = h - decltype(t)::value;
+        sums[t] = a * (in[t] + in[N - 1 - t]);
+        differences[t] = a * (in[t] - in[N - 1 - t]);
+        cosines[t] = rotation<T, N>(d, true);
+        sines[t] = rotation<T, N>(d, false);
+    });
+    const auto row = dct4_odd_radix::combine<T, N>(a * in[h], sums, differences, cosines, sines);
+    out[0] = row.first;
+    for_each_index<h>([&](auto a0) __attribute__((always_inline)) {
+        out[2 * a0 + 2] = row.ahead[a0];
+        out[2 * a0 + 1] = row.behind[a0];
+    });
+}
+
+}  // namespace odd_dct4
+
+// Stateless: every constant is in the code.
+template <class T, std::size_t N>
+class OddDct4Kernel final : public FixedKernel<OddDct4Kernel<T, N>, T, N> {
+public:
+    void transform(const T* in, T* out) const { odd_dct4::transform<T, N>(in, out); }
+};
+
+// Holds the radix-3 step's rotation pairs (cos, sin) of pi (2i+1) / 54, i < 9.
+template <class T>
+class Dct4Kernel27 final : public FixedKernel<Dct4Kernel27<T>, T, 27> {
+public:
+    Dct4Kernel27();
+
+    std::span<const T, 18> table() const { return table_; }
+
+    void transform(const T* in, T* out) const {
+        T u[27];
+        dct4_odd_radix::fold<T, 3>(in, u, 9);
+        for (std::size_t b = 0; b < 3; ++b) odd_dct4::transform<T, 9>(u + 9 * b, u + 9 * b);
+        const T* table = table_.data();
+        dct4_odd_radix::combine_all_rows<T, 3>(
+            u, out, 9, [table]<std::size_t Width>(std::size_t, std::size_t i) __attribute__((always_inline)) {
+                if constexpr (Width == 1) {
+                    return std::pair{table[2 * i], table[2 * i + 1]};
+                } else {
+                    const auto first = lanes::load(table + 2 * i);
+                    const auto second = lanes::load(table + 2 * i + Width);
+                    return std::pair{lanes::even_lanes<T>(first, second), lanes::odd_lanes<T>(first, second)};
+                }
+            });
+    }
+
+private:
+    std::array<T, 18> table_;
+};
+
+template <class T> using Dct4Kernel3 = OddDct4Kernel<T, 3>;
+template <class T> using Dct4Kernel5 = OddDct4Kernel<T, 5>;
+template <class T> using Dct4Kernel7 = OddDct4Kernel<T, 7>;
+template <class T> using Dct4Kernel9 = OddDct4Kernel<T, 9>;
+template <class T> using Dct4Kernel11 = OddDct4Kernel<T, 11>;
+template <class T> using Dct4Kernel13 = OddDct4Kernel<T, 13>;
+template <class T> using Dct4Kernel17 = OddDct4Kernel<T, 17>;
+template <class T> using Dct4Kernel19 = OddDct4Kernel<T, 19>;
+template <class T> using Dct4Kernel23 = OddDct4Kernel<T, 23>;
+template <class T> using Dct4Kernel29 = OddDct4Kernel<T, 29>;
+
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_ODD_DCT4_KERNELS(prefix, T) prefix template class Dct4Kernel1<T>;
+#define VELTA_ODD_DCT4_KERNELS(prefix, T)         \
+    prefix template class Dct4Kernel1<T>;         \
+    prefix template class OddDct4Kernel<T, 3>;    \
+    prefix template class OddDct4Kernel<T, 5>;    \
+    prefix template class OddDct4Kernel<T, 7>;    \
+    prefix template class OddDct4Kernel<T, 9>;    \
+    prefix template class OddDct4Kernel<T, 11>;   \
+    prefix template class OddDct4Kernel<T, 13>;   \
+    prefix template class OddDct4Kernel<T, 17>;   \
+    prefix template class OddDct4Kernel<T, 19>;   \
+    prefix template class OddDct4Kernel<T, 23>;   \
+    prefix template class OddDct4Kernel<T, 29>;   \
+    prefix template class Dct4Kernel27<T>;
 VELTA_ODD_DCT4_KERNELS(extern, float)
 VELTA_ODD_DCT4_KERNELS(extern, double)
 

@@ -42,10 +42,6 @@ private:
     // sines, so that neighbouring rows sit side by side.
     static void fill_rotations(std::span<T> table, std::size_t n);
 
-    // Rows i .. i+Width-1, lane l being row i+l.
-    template <std::size_t Width>
-    void combine_rows(const T* u, T* y, std::size_t i) const;
-
     std::vector<T> rotations_;
     ExecutorHandle<T> inner_;
     std::size_t n_;

@@ -2,7 +2,7 @@
 // radix, so that the unrolled step is compiled once per radix and precision.
 #pragma once
 
-#include <array>
+#include <utility>
 
 #include "trigonometry.hpp"
 #include "assert_equal.hpp"
@@ -60,54 +60,17 @@ template <class T, std::size_t P>
 Status Dct4OddRadix<T, P>::transform_block(std::span<const T> input, std::span<T> output,
                                            std::span<T> scratch) const {
     const std::size_t m = rows_;
-    const T* x = input.data();
     T* u = scratch.data();
-    for (std::size_t i = 0; i < m; ++i) {
-        const T* row = x + P * i;
-        u[i] = row[h];
-        const bool odd = i & 1;
-        for_each_index<h>([&](auto t) __attribute__((always_inline)) {
-            const T low = row[t];
-            const T high = row[P - 1 - t];
-            u[(1 + t) * m + i] = low + high;
-            const T difference = low - high;
-            u[(1 + h + t) * m + i] = odd ? -difference : difference;
-        });
-    }
+    dct4_odd_radix::fold<T, P>(input.data(), u, m);
     if (auto status = inner_->execute_with_scratch({u, n_}, scratch.subspan(n_, scratch_length_ - n_)); !status)
         return status;
-    constexpr std::size_t width = lanes::count<T>;
-    std::size_t i = 0;
-    for (; i + width <= m; i += width) combine_rows<width>(u, output.data(), i);
-    for (; i < m; ++i) combine_rows<1>(u, output.data(), i);
+    const T* table = rotations_.data();
+    dct4_odd_radix::combine_all_rows<T, P>(
+        u, output.data(), m, [table, m]<std::size_t Width>(std::size_t t, std::size_t i) __attribute__((always_inline)) {
+            using Pack = lanes::Pack<T, Width>;
+            return std::pair{Pack::load(table + 2 * t * m + i), Pack::load(table + (2 * t + 1) * m + i)};
+        });
     return {};
-}
-
-template <class T, std::size_t P>
-template <std::size_t Width>
-[[gnu::always_inline]] inline void Dct4OddRadix<T, P>::combine_rows(const T* u, T* y, std::size_t i) const {
-    using Pack = lanes::Pack<T, Width>;
-    using Value = typename Pack::Value;
-    const std::size_t m = rows_;
-    std::array<Value, h> sums;
-    std::array<Value, h> differences;
-    std::array<Value, h> cosines;
-    std::array<Value, h> sines;
-    for_each_index<h>([&](auto t) __attribute__((always_inline)) {
-        sums[t] = Pack::load(u + (1 + t) * m + i);
-        // Lane l reads row M-1-i-l of the difference sub-block.
-        differences[t] = Pack::reverse(Pack::load(u + (1 + h + t) * m + m - i - Width));
-        cosines[t] = Pack::load(rotations_.data() + 2 * t * m + i);
-        sines[t] = Pack::load(rotations_.data() + (2 * t + 1) * m + i);
-    });
-    const auto row = dct4_odd_radix::combine<T, P>(Pack::load(u + i), sums, differences, cosines, sines);
-    Pack::store(y + i, row.first);
-    for_each_index<h>([&](auto a0) __attribute__((always_inline)) {
-        constexpr std::size_t a = decltype(a0)::value + 1;
-        Pack::store(y + 2 * a * m + i, row.ahead[a - 1]);
-        // Lane l is output 2aM - 1 - i - l.
-        Pack::store(y + 2 * a * m - i - Width, Pack::reverse(row.behind[a - 1]));
-    });
 }
 
 }  // namespace velta

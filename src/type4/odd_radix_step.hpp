@@ -22,6 +22,7 @@
 #include <cstddef>
 
 #include "kernels/odd_dct2_network.hpp"
+#include "lanes.hpp"
 #include "unroll.hpp"
 
 namespace velta::dct4_odd_radix {
@@ -93,6 +94,72 @@ template <class T, std::size_t P, class Value>
         row.behind[a - 1] = a % 2 == 0 ? plus : -plus;
     });
     return row;
+}
+
+// The fold of one block of N = p m samples into the p sub-blocks u_b of m.
+template <class T, std::size_t P>
+[[gnu::always_inline]] inline void fold(const T* x, T* u, std::size_t m) {
+    constexpr std::size_t h = (P - 1) / 2;
+    for (std::size_t i = 0; i < m; ++i) {
+        const T* row = x + P * i;
+        u[i] = row[h];
+        const bool odd = i & 1;
+        for_each_index<h>([&](auto t) __attribute__((always_inline)) {
+            const T low = row[t];
+            const T high = row[P - 1 - t];
+            u[(1 + t) * m + i] = low + high;
+            const T difference = low - high;
+            u[(1 + h + t) * m + i] = odd ? -difference : difference;
+        });
+    }
+}
+
+// Rows i .. i+Width-1 of the step (lane l being row i+l) from the transformed
+// sub-blocks in u into y; `rotation(t)` gives the pair (cos, sin) of pair t
+// for these rows.
+template <class T, std::size_t P, std::size_t Width, class Rotation>
+[[gnu::always_inline]] inline void combine_rows(const T* u, T* y, std::size_t m, std::size_t i, Rotation&& rotation) {
+    constexpr std::size_t h = (P - 1) / 2;
+    using Pack = lanes::Pack<T, Width>;
+    using Value = typename Pack::Value;
+    std::array<Value, h> sums;
+    std::array<Value, h> differences;
+    std::array<Value, h> cosines;
+    std::array<Value, h> sines;
+    for_each_index<h>([&](auto t) __attribute__((always_inline)) {
+        sums[t] = Pack::load(u + (1 + t) * m + i);
+        // Lane l reads row m-1-i-l of the difference sub-block.
+        differences[t] = Pack::reverse(Pack::load(u + (1 + h + t) * m + m - i - Width));
+        const auto [c, s] = rotation(t);
+        cosines[t] = c;
+        sines[t] = s;
+    });
+    const auto row = combine<T, P>(Pack::load(u + i), sums, differences, cosines, sines);
+    Pack::store(y + i, row.first);
+    for_each_index<h>([&](auto a0) __attribute__((always_inline)) {
+        constexpr std::size_t a = decltype(a0)::value + 1;
+        Pack::store(y + 2 * a * m + i, row.ahead[a - 1]);
+        // Lane l is output 2am - 1 - i - l.
+        Pack::store(y + 2 * a * m - i - Width, Pack::reverse(row.behind[a - 1]));
+    });
+}
+
+// Every row: several side by side, then the rest one by one.
+// `rotations.template operator()<Width>(t, i)` gives the pair of pair t for rows i .. i+Width-1.
+template <class T, std::size_t P, class Rotations>
+[[gnu::always_inline]] inline void combine_all_rows(const T* u, T* y, std::size_t m, Rotations&& rotations) {
+    constexpr std::size_t width = lanes::count<T>;
+    std::size_t i = 0;
+    for (; i + width <= m; i += width) {
+        combine_rows<T, P, width>(u, y, m, i, [&](std::size_t t) __attribute__((always_inline)) {
+            return rotations.template operator()<width>(t, i);
+        });
+    }
+    for (; i < m; ++i) {
+        combine_rows<T, P, 1>(u, y, m, i, [&](std::size_t t) __attribute__((always_inline)) {
+            return rotations.template operator()<1>(t, i);
+        });
+    }
 }
 
 }  // namespace velta::dct4_odd_radix

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "failing_engine.hpp"
+#include "kernels/dct4_cache.hpp"
 #include "planners.hpp"
 #include "reference.hpp"
 #include "planned_sweep.hpp"
@@ -142,6 +143,17 @@ TYPED_TEST(Type4Planners, Structure) {
         if (c.inner_length != 0) {
             EXPECT_EQ(inner_of(plan)->length(), c.inner_length);
         }
+    }
+    // Every cached length is its shared kernel; 15, 21, 25 and 31 are composites built anew.
+    for (std::size_t n = 1; n <= 32; ++n) {
+        SCOPED_TRACE(n);
+        const bool cached = n != 15 && n != 21 && n != 25 && n != 31;
+        const auto plan = dct4(n);
+        EXPECT_EQ(plan.get() == dct4(n).get(), cached);
+        if (cached) {
+            EXPECT_EQ(plan.get(), cached_dct4_kernel<T>(n)->get());
+        }
+        EXPECT_EQ(plan->scratch_length() == 0, cached);
     }
     // The 64-point one over the 32-point DCT-II kernel, which reports a scratch of 32.
     EXPECT_EQ(dct4(64)->scratch_length(), 96u);
