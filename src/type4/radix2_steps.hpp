@@ -32,8 +32,8 @@ void fill_pairs(T* pairs, std::size_t n) {
     }
 }
 
-// Pairs j .. j+Width-1 of the pre-rotation; `pairs` holds c_0, s_0, c_1, s_1, ...
-// `j` is even when Width > 1.
+// Pairs j .. j+Width-1 of the pre-rotation (Width 1 or lanes::count<T>);
+// `pairs` holds c_0, s_0, c_1, s_1, ...; `j` is even when Width > 1.
 template <class T, std::size_t Width>
 [[gnu::always_inline]] inline void rotate_pairs(const T* x, T* u, const T* pairs, std::size_t n, std::size_t j) {
     if constexpr (Width == 1) {
@@ -59,14 +59,14 @@ template <class T, std::size_t Width>
     }
 }
 
-// The pre-rotation of one block of N = 2H samples into u.
+// The pre-rotation of one block of N = 2H samples into u, several pairs at a time.
 template <class T>
 [[gnu::always_inline]] inline void pre_rotate(const T* x, T* u, const T* pairs, std::size_t n) {
     constexpr std::size_t width = lanes::count<T>;
     const std::size_t half = n / 2;
-    std::size_t j = 0;
-    for (; j + width <= half; j += width) rotate_pairs<T, width>(x, u, pairs, n, j);
-    for (; j < half; ++j) rotate_pairs<T, 1>(x, u, pairs, n, j);
+    const std::size_t whole = half - half % width;
+    for (std::size_t j = 0; j < whole; j += width) rotate_pairs<T, width>(x, u, pairs, n, j);
+    for (std::size_t j = whole; j < half; ++j) rotate_pairs<T, 1>(x, u, pairs, n, j);
 }
 
 // Outputs 2k-1 and 2k for k .. k+Width-1 (k >= 1).
@@ -96,7 +96,7 @@ template <class T, std::size_t Width>
     }
 }
 
-// The outputs of one block from U1 = u[0, H) and U2 = u[H, N).
+// The outputs of one block from U1 = u[0, H) and U2 = u[H, N), several pairs at a time.
 template <class T>
 [[gnu::always_inline]] inline void assemble(const T* u, T* y, std::size_t n) {
     constexpr std::size_t width = lanes::count<T>;
@@ -105,9 +105,10 @@ template <class T>
     const T* u2 = u + half;
     y[0] = u1[0];
     y[n - 1] = u2[0];
-    std::size_t k = 1;
-    for (; k + width <= half; k += width) assemble_pairs<T, width>(u1, u2, y, half, k);
-    for (; k < half; ++k) assemble_pairs<T, 1>(u1, u2, y, half, k);
+    // k runs from 1 to H-1.
+    const std::size_t whole = 1 + (half - 1) - (half - 1) % width;
+    for (std::size_t k = 1; k < whole; k += width) assemble_pairs<T, width>(u1, u2, y, half, k);
+    for (std::size_t k = whole; k < half; ++k) assemble_pairs<T, 1>(u1, u2, y, half, k);
 }
 
 }  // namespace velta::dct4_radix2
