@@ -2,28 +2,115 @@
 
 #include <string>
 
+#include "lanes.hpp"
 #include "twiddle.hpp"
 #include "util.hpp"
 
 namespace velta {
 namespace {
 
+// Where each part of the table starts: the real and the imaginary parts of
+// the first and the second pre-twiddle row (N each), then those of the output
+// row at the even outputs and at the odd ones (N/2 each), so that the passes
+// load several neighbouring values at once.
+struct TableLayout {
+    std::size_t first_re, first_im, second_re, second_im, even_re, even_im, odd_re, odd_im;
+
+    explicit TableLayout(std::size_t n)
+        : first_re(0),
+          first_im(n),
+          second_re(2 * n),
+          second_im(3 * n),
+          even_re(4 * n),
+          even_im(4 * n + n / 2),
+          odd_re(5 * n),
+          odd_im(5 * n + n / 2) {}
+};
+
 // The three rows, each value e^(i pi x) from sincospi(x) at x formed in double
 // (and rounded to single for the single table): -k/(2N) as (k * -2) / (4N),
 // -3k/(2N) as (3k * -2) / (4N), -(2k+1)/(4N) as ((2k+1) * -2) / (8N).
 template <class T>
-void fill_twiddles(std::span<Complex<T>> table, std::size_t n) {
+void fill_twiddles(std::span<T> table, std::size_t n) {
+    const TableLayout at(n);
     const double four_n = 4.0 * static_cast<double>(n);
     const double eight_n = 8.0 * static_cast<double>(n);
-    auto turn = [](double x) {
+    auto put = [&table](std::size_t re, std::size_t im, double x) {
         const SinCos<T> sc = sincospi_of<T>(x);
-        return Complex<T>{sc.cos, sc.sin};
+        table[re] = sc.cos;
+        table[im] = sc.sin;
     };
     for (std::size_t k = 0; k < n; ++k) {
         const double kd = static_cast<double>(k);
-        table[k] = turn((kd * -2.0) / four_n);
-        table[n + k] = turn(((3.0 * kd) * -2.0) / four_n);
-        table[2 * n + k] = turn(((2.0 * kd + 1.0) * -2.0) / eight_n);
+        put(at.first_re + k, at.first_im + k, (kd * -2.0) / four_n);
+        put(at.second_re + k, at.second_im + k, ((3.0 * kd) * -2.0) / four_n);
+        const std::size_t m = k / 2;
+        const double fraction = ((2.0 * kd + 1.0) * -2.0) / eight_n;
+        if (k % 2 == 0) {
+            put(at.even_re + m, at.even_im + m, fraction);
+        } else {
+            put(at.odd_re + m, at.odd_im + m, fraction);
+        }
+    }
+}
+
+// The real and imaginary parts of Width complex values from k on.
+template <class T, std::size_t Width>
+[[gnu::always_inline]] inline auto load_complex(const Complex<T>* z, std::size_t k) {
+    using Pack = lanes::Pack<T, Width>;
+    const T* flat = &z[k].re;
+    if constexpr (Width == 1) {
+        return std::pair{flat[0], flat[1]};
+    } else {
+        const auto low = Pack::load(flat);
+        const auto high = Pack::load(flat + Width);
+        return std::pair{lanes::even_lanes<T>(low, high), lanes::odd_lanes<T>(low, high)};
+    }
+}
+
+// Width complex values from k on, from their real and imaginary parts.
+template <class T, std::size_t Width, class Value>
+[[gnu::always_inline]] inline void store_complex(Complex<T>* z, std::size_t k, Value re, Value im) {
+    T* flat = &z[k].re;
+    if constexpr (Width == 1) {
+        flat[0] = re;
+        flat[1] = im;
+    } else {
+        lanes::store(flat, lanes::interleave_low<T>(re, im));
+        lanes::store(flat + Width, lanes::interleave_high<T>(re, im));
+    }
+}
+
+// A[k] = (x[k] + i x[N-1-k]) t[k] and B[k] = (x[k] - i x[N-1-k]) t[N+k] for k .. k+Width-1.
+template <class T, std::size_t Width>
+[[gnu::always_inline]] inline void pretwiddle(const T* x, const T* table, const TableLayout& at, std::size_t n,
+                                              Complex<T>* a, Complex<T>* b, std::size_t k) {
+    using Pack = lanes::Pack<T, Width>;
+    const auto front = Pack::load(x + k);
+    const auto back = Pack::reverse(Pack::load(x + n - k - Width));
+    const auto c = Pack::load(table + at.first_re + k);
+    const auto d = Pack::load(table + at.first_im + k);
+    store_complex<T, Width>(a, k, front * c - back * d, front * d + back * c);
+    const auto e = Pack::load(table + at.second_re + k);
+    const auto f = Pack::load(table + at.second_im + k);
+    store_complex<T, Width>(b, k, front * e + back * f, front * f - back * e);
+}
+
+// y[2m] = Re(t[2N+2m] FA[m]) / 2 and y[2m+1] = Re(t[2N+2m+1] FB[m]) / 2 for m .. m+Width-1.
+template <class T, std::size_t Width>
+[[gnu::always_inline]] inline void output(const Complex<T>* fa, const Complex<T>* fb, const T* table,
+                                          const TableLayout& at, T* y, std::size_t m) {
+    using Pack = lanes::Pack<T, Width>;
+    const auto [a_re, a_im] = load_complex<T, Width>(fa, m);
+    const auto [b_re, b_im] = load_complex<T, Width>(fb, m);
+    const auto even = (Pack::load(table + at.even_re + m) * a_re - Pack::load(table + at.even_im + m) * a_im) * T(0.5);
+    const auto odd = (Pack::load(table + at.odd_re + m) * b_re - Pack::load(table + at.odd_im + m) * b_im) * T(0.5);
+    if constexpr (Width == 1) {
+        y[2 * m] = even;
+        y[2 * m + 1] = odd;
+    } else {
+        lanes::store(y + 2 * m, lanes::interleave_low<T>(even, odd));
+        lanes::store(y + 2 * m + Width, lanes::interleave_high<T>(even, odd));
     }
 }
 
@@ -41,14 +128,15 @@ Result<ExecutorHandle<T>> Dct4FftEven<T>::create(ComplexFftHandle<T> fft) {
     const auto engine = checked_mul(2, s);
     if (total && engine) total = checked_add(*total, *engine);
     if (!entries || !total || !engine) return fail(DctError::size_overflow(n, s));
-    auto twiddles = try_allocate<Complex<T>>(*entries);
-    if (!twiddles) return fail(twiddles.error());
+    // 3N complex values, as 6N samples (6N < 4N + 2s cannot wrap once 4N does not).
+    auto twiddles = try_allocate<T>(2 * *entries);
+    if (!twiddles) return fail(DctError::out_of_memory(*entries));
     fill_twiddles<T>(*twiddles, n);
     return make_executor<Dct4FftEven>(std::move(fft), std::move(*twiddles), *total);
 }
 
 template <class T>
-Dct4FftEven<T>::Dct4FftEven(ComplexFftHandle<T> fft, std::vector<Complex<T>> twiddles, std::size_t scratch_length)
+Dct4FftEven<T>::Dct4FftEven(ComplexFftHandle<T> fft, std::vector<T> twiddles, std::size_t scratch_length)
     : twiddles_(std::move(twiddles)),
       fft_(std::move(fft)),
       n_(fft_->length()),
@@ -62,29 +150,21 @@ Status Dct4FftEven<T>::transform_block(std::span<const T> input, std::span<T> ou
     const std::span<Complex<T>> engine_scratch = as_complex_scratch(scratch.subspan(4 * n), fft_scratch_);
     Complex<T>* a = both.data();
     Complex<T>* b = a + n;
-    const Complex<T>* first_row = twiddles_.data();
-    const Complex<T>* second_row = first_row + n;
-    const Complex<T>* output_row = second_row + n;
+    const T* table = twiddles_.data();
+    const TableLayout at(n);
+    constexpr std::size_t width = lanes::count<T>;
 
-    // A[k] = (x[k] + i x[N-1-k]) t[k], B[k] = (x[k] - i x[N-1-k]) t[N+k].
     const T* x = input.data();
-    for (std::size_t k = 0; k < n; ++k) {
-        const T front = x[k];
-        const T back = x[n - 1 - k];
-        const Complex<T> t = first_row[k];
-        const Complex<T> u = second_row[k];
-        a[k] = {front * t.re - back * t.im, front * t.im + back * t.re};
-        b[k] = {front * u.re + back * u.im, front * u.im - back * u.re};
-    }
+    const std::size_t whole = n - n % width;
+    for (std::size_t k = 0; k < whole; k += width) pretwiddle<T, width>(x, table, at, n, a, b, k);
+    for (std::size_t k = whole; k < n; ++k) pretwiddle<T, 1>(x, table, at, n, a, b, k);
     if (auto status = fft_status(fft_->execute_with_scratch(both, engine_scratch)); !status) return status;
 
-    // y[i] = Re(t[2N+i] P) / 2 with P the bin i/2 of A (even i) or (i-1)/2 of B (odd i).
     T* y = output.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Complex<T> p = (i & 1) ? b[i / 2] : a[i / 2];
-        const Complex<T> t = output_row[i];
-        y[i] = (t.re * p.re - t.im * p.im) * T(0.5);
-    }
+    const std::size_t half = n / 2;
+    const std::size_t whole_half = half - half % width;
+    for (std::size_t m = 0; m < whole_half; m += width) velta::output<T, width>(a, b, table, at, y, m);
+    for (std::size_t m = whole_half; m < half; ++m) velta::output<T, 1>(a, b, table, at, y, m);
     return {};
 }
 

@@ -22,7 +22,7 @@ public:
     // size or the scratch length does not fit the size type.
     static Result<ExecutorHandle<T>> create(ComplexFftHandle<T> fft);
 
-    Dct4FftEven(ComplexFftHandle<T> fft, std::vector<Complex<T>> twiddles, std::size_t scratch_length);
+    Dct4FftEven(ComplexFftHandle<T> fft, std::vector<T> twiddles, std::size_t scratch_length);
 
     std::size_t length() const override { return n_; }
     // A and B (N complex values each), then the engine's scratch (s values): 4N + 2s samples.
@@ -30,8 +30,9 @@ public:
     Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
 
 private:
-    // Rows of N: e^(-i pi k / (2N)), e^(-i pi 3k / (2N)), e^(-i pi (2k+1) / (4N)).
-    std::vector<Complex<T>> twiddles_;
+    // Three rows of N complex values: e^(-i pi k / (2N)), e^(-i pi 3k / (2N)),
+    // e^(-i pi (2k+1) / (4N)), their real and imaginary parts apart (see fft_even.cpp).
+    std::vector<T> twiddles_;
     ComplexFftHandle<T> fft_;
     std::size_t n_;
     std::size_t fft_scratch_;  // complex values
