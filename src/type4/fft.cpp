@@ -1,5 +1,6 @@
 #include "fft.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "complex.hpp"
@@ -40,20 +41,31 @@ Status Dct4Odd<T>::transform_block(std::span<const T> input, std::span<T> output
     const std::span<T> w = scratch.subspan(3 * n + 1 + 2 * fft_scratch_, n);
 
     // w[i] = f(h + 4i mod 4N) of the signed extension f of x:
-    // f(t) = x[t], -x[2N-1-t], -x[t-2N], x[4N-1-t] on the four quarters of 4N.
+    // f(t) = x[t], -x[2N-1-t], -x[t-2N], x[4N-1-t] on the four quarters of 4N,
+    // taken a run of i at a time within one quarter.
     const T* x = input.data();
     std::size_t t = h;
-    for (std::size_t i = 0; i < n; ++i, t += 4) {
-        if (t >= 4 * n) t -= 4 * n;
-        if (t < n) {
-            w[i] = x[t];
-        } else if (t < 2 * n) {
-            w[i] = -x[2 * n - 1 - t];
-        } else if (t < 3 * n) {
-            w[i] = -x[t - 2 * n];
-        } else {
-            w[i] = x[4 * n - 1 - t];
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t quarter = t / n;
+        const std::size_t run = std::min(n - i, ((quarter + 1) * n - t + 3) / 4);
+        T* out = w.data() + i;
+        switch (quarter) {
+            case 0:
+                for (std::size_t r = 0; r < run; ++r) out[r] = x[t + 4 * r];
+                break;
+            case 1:
+                for (std::size_t r = 0; r < run; ++r) out[r] = -x[2 * n - 1 - t - 4 * r];
+                break;
+            case 2:
+                for (std::size_t r = 0; r < run; ++r) out[r] = -x[t - 2 * n + 4 * r];
+                break;
+            default:
+                for (std::size_t r = 0; r < run; ++r) out[r] = x[4 * n - 1 - t - 4 * r];
+                break;
         }
+        i += run;
+        t += 4 * run;
+        if (t >= 4 * n) t -= 4 * n;
     }
     if (auto status = fft_status(fft_->execute_with_scratch(w, bins, engine_scratch)); !status) return status;
 
