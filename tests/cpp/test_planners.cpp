@@ -184,9 +184,10 @@ TYPED_TEST(Planners, ZeroLengthAndTheTypedFactory) {
     std::vector<T> one{T(1)};
     ASSERT_TRUE((*plan_transform<T>(TransformType::Dct2, 1, Scaling::Scale))->execute(one));
     EXPECT_EQ(one[0], static_cast<T>(std::sqrt(2.0)));
-    for (TransformType kind : {TransformType::Dct2, TransformType::Dst2}) {
-        auto plan = plan_transform<T>(kind, 8, Scaling::None);
-        ASSERT_TRUE(plan);
+    // Every kind has its planner: none is refused.
+    for (int k = 0; k < 16; ++k) {
+        auto plan = plan_transform<T>(static_cast<TransformType>(k), 8, Scaling::None);
+        ASSERT_TRUE(plan) << "kind " << k << ": " << plan.error().message();
         EXPECT_EQ((*plan)->length(), 8u);
     }
 }

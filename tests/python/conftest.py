@@ -114,15 +114,6 @@ def assert_close(actual, expected, dtype):
     assert error <= TOLERANCE[dtype] * scale, f"max error {error:.3e} against scale {scale:.3e}"
 
 
-def skip_unless_available(kind, length=8, dtype="f64"):
-    """Skip when the library does not build this kind yet."""
-    try:
-        velta.DctPlan(kind, length, dtype)
-    except ValueError as error:
-        if "not available yet" in str(error):
-            pytest.skip(f"{kind} is not built yet")
-
-
 @pytest.fixture
 def rng():
     return np.random.default_rng(20261214)

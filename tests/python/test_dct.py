@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 
 import velta
-from conftest import DTYPES, assert_close, reference, skip_unless_available
+from conftest import DTYPES, assert_close, reference
 
 LENGTHS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 15, 16, 17, 25, 27, 30, 32, 49, 64, 97, 100, 128, 243, 256, 360, 512, 1000, 1024]
 
@@ -210,14 +210,12 @@ def test_read_only_converted_array_is_not_written():
 
 @pytest.mark.parametrize("kind", ["type2", "dst2", "dct3", "type4", "dst4", "dct5", "dst8", "dst1"])
 def test_empty_input(kind):
-    skip_unless_available(kind)
     with pytest.raises(ValueError, match="^Zero sized DCT is not allowed$"):
         velta.dct(np.zeros(0), kind=kind)
 
 
 @pytest.mark.parametrize("length", [0, 1])
 def test_dct1_needs_two_points(length):
-    skip_unless_available("dct1")
     with pytest.raises(ValueError, match="^DCT-I requires at least 2 points$"):
         velta.dct(np.zeros(length), kind="dct1")
 

@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 
 import velta
-from conftest import DTYPES, assert_close, reference, skip_unless_available
+from conftest import DTYPES, assert_close, reference
 
 IN_PLACE = "'{}' cannot be executed in-place (input and output sizes differ).                  Use execute_into(input, output) instead."
 
@@ -232,7 +232,6 @@ def test_length_zero_refused():
     ],
 )
 def test_planning_errors(kind, length, message):
-    skip_unless_available(kind, 8)
     with pytest.raises(ValueError, match=exactly(message)):
         velta.DctPlan(kind, length)
 

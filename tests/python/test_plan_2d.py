@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 
 import velta
-from conftest import DTYPES, TOLERANCE, matrix, skip_unless_available
+from conftest import DTYPES, TOLERANCE, matrix
 
 MULTIPLIER = r"^Size \d+ is assumed to be multiplier of \d+ to execute many DFT, but it wasn't$"
 
@@ -50,7 +50,6 @@ def test_result_is_left_transposed(width, height, width_kind, height_kind, scali
 
 
 def test_ortho_round_trip_through_swapped_inverse(rng):
-    skip_unless_available("dct3", 6)
     width, height = 6, 10
     forward = velta.DctPlan2D(velta.DctPlan("type2", width, scaling="ortho"), velta.DctPlan("type2", height, scaling="ortho"))
     inverse = velta.DctPlan2D(velta.DctPlan("dct3", height, scaling="ortho"), velta.DctPlan("dct3", width, scaling="ortho"))
