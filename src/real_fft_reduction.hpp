@@ -76,8 +76,10 @@ public:
         constexpr std::size_t factor = Row::fft_length.factor;
         const auto multiple = checked_mul(n, factor);
         if (!multiple) return fail(DctError::size_overflow(n, factor));
-        constexpr std::size_t offset = Row::fft_length.offset < 0 ? -Row::fft_length.offset : Row::fft_length.offset;
-        const auto sum = Row::fft_length.offset < 0 ? std::optional(*multiple - offset) : checked_add(*multiple, offset);
+        // A negative offset cannot wrap: factor N is at least the offset from the minimum length on.
+        constexpr int offset = Row::fft_length.offset;
+        const auto sum = offset < 0 ? std::optional(*multiple - static_cast<std::size_t>(-offset))
+                                    : checked_add(*multiple, static_cast<std::size_t>(offset));
         if (!sum) return fail(DctError::size_overflow(n, factor));
         const std::size_t fft_length = halved ? 2 : *sum;
         // y and the half spectrum: about 2L samples.

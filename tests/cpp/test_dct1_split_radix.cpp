@@ -2,10 +2,10 @@
 // inner DCT-Is), against the long double reference.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "composite_checks.hpp"
 #include "planners.hpp"
 #include "reference.hpp"
 #include "test_type2_support.hpp"
@@ -53,76 +53,38 @@ TYPED_TEST(Dct1SplitRadixTest, ScratchAndItsChecks) {
     using T = TypeParam;
     auto dct1 = direct_sum<T>(TransformType::Dct1, 6, 4);
     auto dct3 = direct_sum<T>(TransformType::Dct3, 5, 9);
-    auto created = Dct1SplitRadix<T>::create(11, dct1, dct3);
-    ASSERT_TRUE(created);
-    const auto& executor = **created;
-    const std::size_t required = 11 + 9;
-    EXPECT_EQ(executor.scratch_length(), required);
+    const auto executor = *Dct1SplitRadix<T>::create(11, dct1, dct3);
+    testing::check_scratch_rules(*executor, 11 + 9);
     std::vector<T> data = sample_input<T>(22);
-    std::vector<T> scratch(required + 10);
-    ASSERT_TRUE(executor.execute_with_scratch(data, scratch));
+    std::vector<T> scratch(11 + 9 + 10);
+    ASSERT_TRUE(executor->execute_with_scratch(data, scratch));
     EXPECT_EQ(dct1->lent_scratch(), 4u);
     EXPECT_EQ(dct3->lent_scratch(), 9u);
-
-    const auto input = sample_input<T>(22, 3);
-    data = input;
-    std::vector<T> short_scratch(required - 1);
-    std::vector<T> empty;
-    EXPECT_EQ(executor.execute_with_scratch(data, short_scratch).error(),
-              DctError::invalid_scratch_size(required, required - 1));
-    EXPECT_EQ(executor.execute_with_scratch(empty, short_scratch).error(),
-              DctError::invalid_scratch_size(required, required - 1));
-    EXPECT_TRUE(executor.execute_with_scratch(empty, scratch));
-    std::vector<T> twelve(12);
-    EXPECT_EQ(executor.execute_with_scratch(twelve, scratch).error(), DctError::invalid_size_multiplier(12, 11));
-    std::vector<T> output(22, T(5));
-    EXPECT_EQ(executor.execute_out_of_place(std::span<const T>(input).first(11), output).error(),
-              DctError::out_of_place_size_doesnt_match(11, 22));
-    EXPECT_EQ(data, input);
-    EXPECT_EQ(output, std::vector<T>(22, T(5)));
 }
 
-// An inner failure in the second block: returned unchanged, the first block
-// transformed, the second and third as they were.
 TYPED_TEST(Dct1SplitRadixTest, InnerFailureEndsTheCallAtItsBlock) {
     using T = TypeParam;
     for (bool failing_dct3 : {false, true}) {
         SCOPED_TRACE(failing_dct3 ? "DCT-III fails" : "DCT-I fails");
         auto dct1 = direct_sum<T>(TransformType::Dct1, 7);
         auto dct3 = direct_sum<T>(TransformType::Dct3, 6);
-        const auto executor = *Dct1SplitRadix<T>::create(13, dct1, dct3);
-        const auto input = sample_input<T>(39, 4);
-        std::vector<T> first(input.begin(), input.begin() + 13);
-        ASSERT_TRUE(executor->execute(first));
         auto& failing = failing_dct3 ? dct3 : dct1;
-        failing->fail_from_call(failing->calls() + 1);
-
-        std::vector<T> data = input;
-        EXPECT_EQ(executor->execute(data).error(), DctError::fft_error("injected inner failure"));
-        EXPECT_TRUE(std::equal(first.begin(), first.end(), data.begin()));
-        EXPECT_TRUE(std::equal(input.begin() + 13, input.end(), data.begin() + 13));
-
-        failing->fail_from_call(failing->calls() + 1);
-        std::vector<T> output(39, T(8));
-        EXPECT_EQ(executor->execute_out_of_place(input, output).error(), DctError::fft_error("injected inner failure"));
-        EXPECT_TRUE(std::equal(first.begin(), first.end(), output.begin()));
-        EXPECT_TRUE(std::all_of(output.begin() + 13, output.end(), [](T v) { return v == T(8); }));
+        testing::check_failure_on_second_block(
+            **Dct1SplitRadix<T>::create(13, dct1, dct3), [&] { failing->fail_from_call(failing->calls() + 1); },
+            DctError::fft_error("injected inner failure"));
     }
 }
 
 TEST(Dct1SplitRadix, InnerLengthsAreAsserted) {
-    auto text_of = [](std::size_t dct1_length, std::size_t dct3_length) -> std::string {
-        try {
+    auto text_of = [](std::size_t dct1_length, std::size_t dct3_length) {
+        return testing::assertion_text([&] {
             (void)Dct1SplitRadix<double>::create(11, direct_sum<double>(TransformType::Dct1, dct1_length),
                                                  direct_sum<double>(TransformType::Dct3, dct3_length));
-        } catch (const AssertionFailure& failure) {
-            return failure.what();
-        }
-        return "no assertion";
+        });
     };
     EXPECT_EQ(text_of(5, 5), "Invalid DCT was received, half size + 1 DCT-I is not match to 5\n  left: 5\n right: 6");
     EXPECT_EQ(text_of(6, 6), "Invalid DCT was received, half size DCT-III is not match to 5\n  left: 6\n right: 5");
-    EXPECT_EQ(text_of(6, 5), "no assertion");
+    EXPECT_EQ(text_of(6, 5), "no failure");
 }
 
 }  // namespace

@@ -97,11 +97,6 @@ TEST(PlannedKinds, EveryLengthAgainstTheReference) {
         std::cout << "worst " << name << ": " << w.error << " of 8 eps log2 N, at N=" << w.n << "\n";
 }
 
-template <class Executor, class T>
-bool is(const ExecutorHandle<T>& handle) {
-    return dynamic_cast<const Executor*>(handle.get()) != nullptr;
-}
-
 template <class T>
 class KindPlanners : public ::testing::Test {};
 using Precisions = ::testing::Types<float, double>;
@@ -109,7 +104,7 @@ TYPED_TEST_SUITE(KindPlanners, Precisions);
 
 template <class T, template <std::size_t> class Map, std::size_t N>
 void expect_kernel(Result<ExecutorHandle<T>> (*plan)(std::size_t)) {
-    EXPECT_TRUE((is<MappedKernel<T, Map<N>>, T>(*plan(N)))) << N;
+    EXPECT_TRUE((testing::is_a<MappedKernel<T, Map<N>>, T>(*plan(N)))) << N;
     // Not cached: every plan builds its own kernel.
     EXPECT_NE(plan(N)->get(), plan(N)->get()) << N;
 }
@@ -122,27 +117,29 @@ void expect_kernels(Result<ExecutorHandle<T>> (*plan)(std::size_t)) {
 TYPED_TEST(KindPlanners, DecisionOrder) {
     using T = TypeParam;
     expect_kernels<T, dct1::Map, 2, 3, 4, 5, 6, 7, 8, 9, 17>(plan_dct1<T>);
-    for (std::size_t n : {10, 12, 14, 16, 18, 100, 4096}) EXPECT_TRUE((is<Dct1ViaFft<T>, T>(*plan_dct1<T>(n)))) << n;
+    for (std::size_t n : {10, 12, 14, 16, 18, 100, 4096})
+        EXPECT_TRUE((testing::is_a<Dct1ViaFft<T>, T>(*plan_dct1<T>(n)))) << n;
     for (std::size_t n : {11, 13, 15, 19, 21, 33, 65, 129, 255, 4097})
-        EXPECT_TRUE((is<Dct1SplitRadix<T>, T>(*plan_dct1<T>(n)))) << n;
+        EXPECT_TRUE((testing::is_a<Dct1SplitRadix<T>, T>(*plan_dct1<T>(n)))) << n;
     expect_kernels<T, dct7::Map, 2, 3, 4, 8>(plan_dct7<T>);
-    for (std::size_t n : {1, 5, 6, 7, 9, 16, 1000}) EXPECT_TRUE((is<Dct7ViaFft<T>, T>(*plan_dct7<T>(n)))) << n;
+    for (std::size_t n : {1, 5, 6, 7, 9, 16, 1000})
+        EXPECT_TRUE((testing::is_a<Dct7ViaFft<T>, T>(*plan_dct7<T>(n)))) << n;
     expect_kernels<T, dst7::Map, 2, 3, 4, 5, 6, 7, 8, 16>(plan_dst7<T>);
     for (std::size_t n : {1, 9, 10, 11, 12, 13, 14, 15, 17, 1000})
-        EXPECT_TRUE((is<Dst7ViaFft<T>, T>(*plan_dst7<T>(n)))) << n;
+        EXPECT_TRUE((testing::is_a<Dst7ViaFft<T>, T>(*plan_dst7<T>(n)))) << n;
 
     // The typed factory's arms, at a length that is a kernel where a kind has one.
     auto planned = [](TransformType kind, std::size_t n) { return *plan_transform<T>(kind, n, Scaling::None); };
-    EXPECT_TRUE((is<Dct1Kernel<T, 8>, T>(planned(TransformType::Dct1, 8))));
-    EXPECT_TRUE((is<Dst1ViaFft<T>, T>(planned(TransformType::Dst1, 8))));
-    EXPECT_TRUE((is<Dct5ViaFft<T>, T>(planned(TransformType::Dct5, 8))));
-    EXPECT_TRUE((is<Dst5ViaFft<T>, T>(planned(TransformType::Dst5, 8))));
-    EXPECT_TRUE((is<Dct6ViaFft<T>, T>(planned(TransformType::Dct6, 8))));
-    EXPECT_TRUE((is<Dst6ViaFft<T>, T>(planned(TransformType::Dst6, 8))));
-    EXPECT_TRUE((is<Dct7Kernel<T, 8>, T>(planned(TransformType::Dct7, 8))));
-    EXPECT_TRUE((is<Dst7Kernel<T, 16>, T>(planned(TransformType::Dst7, 16))));
-    EXPECT_TRUE((is<Dct8ViaFft<T>, T>(planned(TransformType::Dct8, 8))));
-    EXPECT_TRUE((is<Dst8ViaFft<T>, T>(planned(TransformType::Dst8, 8))));
+    EXPECT_TRUE((testing::is_a<Dct1Kernel<T, 8>, T>(planned(TransformType::Dct1, 8))));
+    EXPECT_TRUE((testing::is_a<Dst1ViaFft<T>, T>(planned(TransformType::Dst1, 8))));
+    EXPECT_TRUE((testing::is_a<Dct5ViaFft<T>, T>(planned(TransformType::Dct5, 8))));
+    EXPECT_TRUE((testing::is_a<Dst5ViaFft<T>, T>(planned(TransformType::Dst5, 8))));
+    EXPECT_TRUE((testing::is_a<Dct6ViaFft<T>, T>(planned(TransformType::Dct6, 8))));
+    EXPECT_TRUE((testing::is_a<Dst6ViaFft<T>, T>(planned(TransformType::Dst6, 8))));
+    EXPECT_TRUE((testing::is_a<Dct7Kernel<T, 8>, T>(planned(TransformType::Dct7, 8))));
+    EXPECT_TRUE((testing::is_a<Dst7Kernel<T, 16>, T>(planned(TransformType::Dst7, 16))));
+    EXPECT_TRUE((testing::is_a<Dct8ViaFft<T>, T>(planned(TransformType::Dct8, 8))));
+    EXPECT_TRUE((testing::is_a<Dst8ViaFft<T>, T>(planned(TransformType::Dst8, 8))));
     for (TransformType kind : kKinds) EXPECT_EQ(planned(kind, 8)->length(), 8u) << kind_name(kind);
 }
 

@@ -264,7 +264,8 @@ TYPED_TEST(RealFftReductions, EngineFailureWhileRunning) {
         while (row.fft_length(n) % 3 == 0) ++n;
         const auto executor = create(row, n);
         const DctError expected = DctError::fft_error("Size " + std::to_string(row.fft_length(n)) +
-                                                      " is assumed to be multiplier of 3 to execute many DFT, but it wasn't");
+                                                      " is assumed to be multiplier of 3 to execute many DFT, " +
+                                                      "but it wasn't");
         const auto input = sample_input<T>(3 * n, 2);
         std::vector<T> data = input;
         EXPECT_EQ(executor->execute(data).error(), expected);
