@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 #include "complex.hpp"
 
@@ -14,22 +15,44 @@ constexpr std::size_t narrow_lanes = 16 / sizeof(Complex<T>) > 0 ? 16 / sizeof(C
 template <class T>
 constexpr std::size_t wide_lanes = 2 * narrow_lanes<T>;
 
-// On x86-64 a function marked VELTA_FFT_DISPATCH is compiled twice, for the
-// baseline and for AVX2, and the loader picks the copy the processor can run
-// (GCC function multiversioning); everything it calls is inlined into each
-// copy. Both copies round the same operations in the same order (AVX2 brings
-// no fused multiply-add), so their results are identical. The wide lanes are
-// only taken where processor_has_wide_vectors() says so.
+// The vector loops of the engine are compiled in two copies: the baseline
+// one, with 16-byte vectors, for every processor of the target, and on x86-64
+// (GCC) a wide one for AVX2 that also runs 32-byte vectors. Everything a copy
+// calls is inlined into it (flatten), so each is compiled for its own
+// instruction set. Both round the same operations in the same order (AVX2
+// brings no fused multiply-add), so their results are identical.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define VELTA_FFT_DISPATCH __attribute__((target_clones("avx2", "default"), flatten))
-inline bool processor_has_wide_vectors() {
-    // Harmless when the runtime has already filled in the processor model; needed if it has not yet.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
+inline constexpr bool wide_copy_built = true;
+#define VELTA_FFT_WIDE_COPY __attribute__((target("avx2"), flatten))
 #else
-#define VELTA_FFT_DISPATCH __attribute__((flatten))
-inline bool processor_has_wide_vectors() { return false; }
+inline constexpr bool wide_copy_built = false;
+#define VELTA_FFT_WIDE_COPY __attribute__((flatten))
 #endif
+
+// Whether plans take the wide copy: it is built, the processor runs AVX2, and
+// the environment variable VELTA_FFT_BASELINE is unset, empty or "0". Setting
+// it runs the baseline copy, the one processors without AVX2 take; the tests
+// use it to cover that copy. Decided once per process.
+bool wide_copy_enabled();
+
+template <class Work>
+VELTA_FFT_WIDE_COPY void run_wide_copy(const Work& work) {
+    work(std::true_type{});
+}
+
+template <class Work>
+__attribute__((flatten)) void run_baseline_copy(const Work& work) {
+    work(std::false_type{});
+}
+
+// Calls work(std::bool_constant<wide>{}) inside the copy compiled for it; a
+// plan passes the wide_copy_enabled() it saw when it was made.
+template <class Work>
+void run_copy(bool wide, const Work& work) {
+    if constexpr (wide_copy_built) {
+        if (wide) return run_wide_copy(work);
+    }
+    run_baseline_copy(work);
+}
 
 }  // namespace velta::fft

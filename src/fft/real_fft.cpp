@@ -24,7 +24,7 @@ RealToComplexFft<T>::RealToComplexFft(std::size_t n, TransformPointer<T> inner, 
       signed_imaginary_(std::move(signed_imaginary)),
       // Odd n runs the full complex transform on a copy of the input in scratch.
       scratch_length_(inner_->scratch_length() + (n % 2 == 0 ? 0 : n)),
-      wide_(processor_has_wide_vectors()) {}
+      wide_(wide_copy_enabled()) {}
 
 template <class T>
 std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToComplexFft<T>::create(std::size_t n) {
@@ -110,11 +110,14 @@ VELTA_FFT_INLINE std::size_t untangle_lanes(Complex<T>* spectrum, std::size_t h,
 }
 
 template <class T>
-VELTA_FFT_INLINE void untangle(Complex<T>* spectrum, std::size_t h, const Complex<T>* real_pairs,
-                               const Complex<T>* signed_imaginary, bool wide) {
+void untangle(Complex<T>* spectrum, std::size_t h, const Complex<T>* real_pairs, const Complex<T>* signed_imaginary,
+              bool wide) {
     const Complex<T> z0 = spectrum[0];
-    std::size_t k = wide ? untangle_lanes<T, wide_lanes<T>>(spectrum, h, real_pairs, signed_imaginary)
-                         : untangle_lanes<T, narrow_lanes<T>>(spectrum, h, real_pairs, signed_imaginary);
+    std::size_t k = 1;
+    run_copy(wide, [&](auto wide_copy) {
+        constexpr std::size_t lanes = decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>;
+        k = untangle_lanes<T, lanes>(spectrum, h, real_pairs, signed_imaginary);
+    });
     for (; 2 * k <= h; ++k) {
         const Complex<T> a = spectrum[k];
         const Complex<T> b = spectrum[h - k].conj();
@@ -131,23 +134,13 @@ VELTA_FFT_INLINE void untangle(Complex<T>* spectrum, std::size_t h, const Comple
     spectrum[h] = {z0.re - z0.im, T(0)};
 }
 
-VELTA_FFT_DISPATCH void untangle_halves(Complex<double>* spectrum, std::size_t h, const Complex<double>* real_pairs,
-                                        const Complex<double>* signed_imaginary, bool wide) {
-    untangle(spectrum, h, real_pairs, signed_imaginary, wide);
-}
-
-VELTA_FFT_DISPATCH void untangle_halves(Complex<float>* spectrum, std::size_t h, const Complex<float>* real_pairs,
-                                        const Complex<float>* signed_imaginary, bool wide) {
-    untangle(spectrum, h, real_pairs, signed_imaginary, wide);
-}
-
 }  // namespace
 
 template <class T>
 void RealToComplexFft<T>::transform_even(const T* input, Complex<T>* output, Complex<T>* scratch) const {
     // The samples in pairs are already laid out as the complex values z[j].
     inner_->run_out_of_place(reinterpret_cast<const Complex<T>*>(input), output, scratch);
-    untangle_halves(output, n_ / 2, real_pairs_.data(), signed_imaginary_.data(), wide_);
+    untangle(output, n_ / 2, real_pairs_.data(), signed_imaginary_.data(), wide_);
 }
 
 template <class T>

@@ -15,6 +15,10 @@
 // on vectors (lanes.hpp), runs several blocks at once: lane l of sample i is
 // sample i of block l. Each lane rounds exactly like the scalar code, so the
 // results are the same bits; the blocks left over run one by one.
+//
+// Build time: a family's kernels are explicitly instantiated in a few .cpp
+// files, each kernel in one (declared extern in its header), so that no file
+// dominates the build; see the note on the sources in CMakeLists.txt.
 #pragma once
 
 #include <array>

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <numbers>
 #include <span>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "fft/dispatch.hpp"
 #include "fft_adapter.hpp"
 #include "fft_reference.hpp"
 
@@ -255,6 +258,16 @@ TEST(FftAdapter, IntoFftErrorCarriesTheMessage) {
               velta::DctError::fft_error("engine text"));
     EXPECT_EQ(velta::into_fft_error(velta::DctError::invalid_scratch_size(12, 4)).message(),
               "Underlying fft error Scratch is expected to be at least 12 bytes, but was 4");
+}
+
+// The test run repeats these tests with VELTA_FFT_BASELINE=1 to cover the copy
+// of the passes that processors without AVX2 take; were the request ignored,
+// that run would test the wide copy a second time.
+TEST(FftDispatch, BaselineRequestTurnsTheWideCopyOff) {
+    const char* request = std::getenv("VELTA_FFT_BASELINE");
+    if (request == nullptr || std::string_view(request) == "" || std::string_view(request) == "0")
+        GTEST_SKIP() << "runs when VELTA_FFT_BASELINE is set";
+    EXPECT_FALSE(velta::fft::wide_copy_enabled());
 }
 
 }  // namespace

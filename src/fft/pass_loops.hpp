@@ -1,0 +1,119 @@
+// The loops of a pass over vectors of lanes; included only by the files that
+// instantiate run_pass (see fft/pass.hpp).
+#pragma once
+
+// The 32-byte vectors of the wide lanes never cross a call: everything that
+// takes them is inlined, so the ABI note about passing them without AVX does
+// not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+#include <cstddef>
+
+#include "fft/butterflies.hpp"
+#include "fft/dispatch.hpp"
+#include "fft/lanes.hpp"
+#include "fft/pass.hpp"
+
+namespace velta::fft {
+
+// L neighbouring positions (or blocks, when ido = 1) go through the butterfly
+// side by side, and `Groups` such sets of L one after the other in each step:
+// their values share cache lines, which are then read and written whole at
+// once. Legs at strides of a power of two fall in one set of the cache; with
+// 16 of them in and out a line would be gone before the next step came back
+// for its other half.
+template <std::size_t L, std::size_t Groups, class T, class Butterfly>
+VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, const Pass<T>& pass) {
+    using V = Lanes<T, L>;
+    constexpr std::size_t fixed = Butterfly::radix;
+    constexpr std::size_t capacity = [] {
+        if constexpr (fixed != 0)
+            return fixed;
+        else
+            return Butterfly::capacity;
+    }();
+    std::size_t p = fixed;
+    if constexpr (fixed == 0) p = butterfly.p;
+    const std::size_t ido = pass.ido;
+    const std::size_t l1 = pass.l1;
+    V a[Groups][capacity];
+    if (ido == 1) {
+        for (std::size_t k = 0; k < l1; k += L * Groups) {
+#pragma GCC unroll 2
+            for (std::size_t g = 0; g < Groups; ++g) {
+                const std::size_t block = k + g * L;
+                if constexpr (L > 1 && fixed != 0 && fixed % L == 0) {
+                    // The legs of L blocks are L contiguous runs: load them whole and transpose.
+#pragma GCC unroll 16
+                    for (std::size_t m = 0; m < p; m += L) {
+                        V rows[L];
+#pragma GCC unroll 4
+                        for (std::size_t l = 0; l < L; ++l) rows[l] = V::load(pass.cc + (block + l) * p + m);
+                        V::transpose(rows);
+#pragma GCC unroll 4
+                        for (std::size_t t = 0; t < L; ++t) a[g][m + t] = rows[t];
+                    }
+                } else {
+#pragma GCC unroll 16
+                    for (std::size_t j = 0; j < p; ++j) a[g][j] = V::gather(pass.cc + block * p + j, p);
+                }
+            }
+#pragma GCC unroll 2
+            for (std::size_t g = 0; g < Groups; ++g) butterfly(a[g]);
+#pragma GCC unroll 16
+            for (std::size_t j = 0; j < p; ++j)
+#pragma GCC unroll 2
+                for (std::size_t g = 0; g < Groups; ++g) a[g][j].store(pass.ch + k + g * L + l1 * j);
+        }
+        return;
+    }
+    const std::size_t out_stride = ido * l1;
+    for (std::size_t k = 0; k < l1; ++k) {
+        const Complex<T>* in = pass.cc + k * p * ido;
+        Complex<T>* out = pass.ch + k * ido;
+        for (std::size_t i = 0; i < ido; i += L * Groups) {
+#pragma GCC unroll 16
+            for (std::size_t j = 0; j < p; ++j)
+#pragma GCC unroll 2
+                for (std::size_t g = 0; g < Groups; ++g) a[g][j] = V::load(in + i + g * L + ido * j);
+#pragma GCC unroll 2
+            for (std::size_t g = 0; g < Groups; ++g) butterfly(a[g]);
+#pragma GCC unroll 2
+            for (std::size_t g = 0; g < Groups; ++g) a[g][0].store(out + i + g * L);
+#pragma GCC unroll 16
+            for (std::size_t j = 1; j < p; ++j)
+#pragma GCC unroll 2
+                for (std::size_t g = 0; g < Groups; ++g) {
+                    const std::size_t at = i + g * L;
+                    a[g][j].times_twiddles(pass.tw + twiddle_index<T>(p, j, at)).store(out + at + out_stride * j);
+                }
+        }
+    }
+}
+
+// Addresses this many bytes apart fall in one set of the first-level cache
+// (48 KiB of 12 ways, or 32 KiB of 8, in lines of 64 bytes).
+constexpr std::size_t cache_set_period = 4096;
+
+// The widest lanes that divide the loop of the pass, the wide ones only in
+// the wide copy, and two sets of them per step where they make up a cache
+// line and the output legs, n/p apart, share sets.
+template <bool Wide, class T, class Butterfly>
+VELTA_FFT_INLINE void run_pass_lanes(const Butterfly& butterfly, const Pass<T>& pass) {
+    const std::size_t loop = pass.ido == 1 ? pass.l1 : pass.ido;
+    if constexpr (Wide) {
+        const bool legs_share_sets = pass.ido * pass.l1 * sizeof(Complex<T>) >= cache_set_period;
+        if (legs_share_sets && loop % (2 * wide_lanes<T>) == 0)
+            return butterfly_pass<wide_lanes<T>, 2>(butterfly, pass);
+        if (loop % wide_lanes<T> == 0) return butterfly_pass<wide_lanes<T>, 1>(butterfly, pass);
+    }
+    if (loop % narrow_lanes<T> == 0) return butterfly_pass<narrow_lanes<T>, 1>(butterfly, pass);
+    butterfly_pass<1, 1>(butterfly, pass);
+}
+
+template <class T, class Butterfly>
+void run_pass(const Butterfly& butterfly, const Pass<T>& pass, bool wide) {
+    run_copy(wide, [&](auto wide_copy) { run_pass_lanes<decltype(wide_copy)::value>(butterfly, pass); });
+}
+
+}  // namespace velta::fft
