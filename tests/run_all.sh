@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
-# Runs every test: the C++ tests (optimised, then under ASan+UBSan) and the
-# Python tests on each available interpreter. Installs what it needs when missing.
+# Runs every test, leg by leg, and prints the time of each leg at the end:
+#   release      the C++ tests, optimised
+#   baseline     the C++ tests but the trigonometry sweeps again, with the FFT's
+#                baseline copy (the one processors without AVX2 run) forced
+#   sanitizers   the C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+#                the long sweeps on a sample
+#   threads      the C++ tests under ThreadSanitizer, the long sweeps on a sample
+#   Python X.Y   `pip install .` and the Python tests, in a virtual environment
+#                under build/ for each interpreter in python_versions
+# Installs the Debian packages it needs when missing; never installs anything
+# into the interpreters it finds. Any failing leg fails the script.
+#
+# It has to stay within 25 minutes on 2 cores from a cold compiler cache. The
+# build output ends with the slowest compiles of each build: a source that
+# takes much more than the others (a minute under the sanitizers) should be
+# split, per precision or per group of instances (see src/fft/passes/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+python_versions=(3.11 3.12 3.13)
 
 jobs=$(nproc)
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -13,35 +29,100 @@ if ! dpkg -s "${debian_packages[@]}" >/dev/null 2>&1; then
   sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${debian_packages[@]}" >/dev/null
 fi
 
-# The release test build and the Python builds compile the library with the
-# same flags: ccache lets every build after the first reuse those objects.
+# One compiler for every build, the C++ tests' and pip's alike: ccache keys on
+# the compiler's path, so the Python builds then reuse the library objects of
+# the release build instead of compiling them again.
+export CXX=${CXX:-$(command -v g++)}
 export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 export CMAKE_ARGS="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 
-echo "== C++ tests (release)"
-cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTA_BUILD_TESTS=ON -DVELTA_BUILD_PYTHON=OFF >/dev/null
-cmake --build build/tests -j "$jobs"
-build/tests/velta_tests --gtest_brief=1
+legs=()
+leg_start=0
+start_leg() {
+  echo "== $1"
+  legs+=("$1")
+  leg_start=$SECONDS
+}
+end_leg() {
+  local seconds=$((SECONDS - leg_start))
+  legs[-1]="${legs[-1]}|${seconds}"
+  echo "-- ${seconds} s"
+}
+print_times() {
+  local status=$?
+  echo "== Time per leg (s)"
+  local entry
+  for entry in "${legs[@]}"; do
+    if [[ $entry == *"|"* ]]; then
+      printf '%6s  %s\n' "${entry##*|}" "${entry%|*}"
+    else
+      printf '%6s  %s\n' "failed" "$entry"
+    fi
+  done
+  printf '%6s  %s\n' "$SECONDS" "all"
+  exit "$status"
+}
+trap print_times EXIT
 
-echo "== C++ tests (address and undefined-behaviour sanitizers)"
-# Optimised without debug information: the sanitizers report function names,
-# and the flattened FFT passes would take minutes more to compile with -g.
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTA_SANITIZE=ON \
-  -DVELTA_BUILD_TESTS=ON -DVELTA_BUILD_PYTHON=OFF >/dev/null
-cmake --build build/sanitize -j "$jobs"
+# Configures and builds a C++ test build in build/$1 (further arguments go to
+# CMake), then lists its slowest compiles.
+build_tests() {
+  local folder=build/$1
+  shift
+  cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTA_BUILD_TESTS=ON -DVELTA_BUILD_PYTHON=OFF \
+    "$@" >/dev/null
+  cmake --build "$folder" -j "$jobs"
+  # .ninja_log has a line per step run: start and end (ms), mtime, output.
+  echo "slowest compiles (s):"
+  awk -F'\t' '$4 ~ /\.o$/ {seconds[$4] = ($2 - $1) / 1000} END {for (o in seconds) printf "%7.1f  %s\n", seconds[o], o}' \
+    "$folder/.ninja_log" | sort -rn | awk 'NR <= 3'
+}
+
+start_leg "C++ tests (release)"
+build_tests release
+build/release/velta_tests --gtest_brief=1
+end_leg
+
+start_leg "C++ tests (FFT baseline copy)"
+# The trigonometry sweeps touch no dispatched code.
+VELTA_FFT_BASELINE=1 build/release/velta_tests --gtest_brief=1 --gtest_filter='-Trigonometry.*'
+end_leg
+
+# The interpreters of python_versions: on the PATH, else the newest under pyenv.
+find_python() {
+  local version=$1 candidate
+  for candidate in "$(command -v "python$version" || true)" \
+    $(ls -d "${PYENV_ROOT:-$HOME/.pyenv}"/versions/"$version".*/bin/"python$version" 2>/dev/null | sort -rV); do
+    if [ -n "$candidate" ] && "$candidate" -c "import sys, venv; assert sys.version.startswith('$version.')" 2>/dev/null; then
+      echo "$candidate"
+      return
+    fi
+  done
+}
+
+for version in "${python_versions[@]}"; do
+  python=$(find_python "$version")
+  if [ -z "$python" ]; then
+    echo "== Python $version: not found, not tested"
+    continue
+  fi
+  start_leg "Python tests ($("$python" --version), $python)"
+  venv=$PWD/build/venv-$version
+  [ -x "$venv/bin/python" ] || "$python" -m venv "$venv"
+  "$venv/bin/python" -m pip install -q --disable-pip-version-check numpy pytest
+  "$venv/bin/python" -m pip install -q --disable-pip-version-check .
+  # pytest exits 5 when it collects nothing; with set -e that fails the run too.
+  (cd tests/python && "$venv/bin/python" -m pytest -q -p no:cacheprovider)
+  end_leg
+done
+
+start_leg "C++ tests (address and undefined-behaviour sanitizers)"
+build_tests sanitize -DVELTA_SANITIZE=ON
 VELTA_SLOW_TESTS=0 build/sanitize/velta_tests --gtest_brief=1
+end_leg
 
-# Python: the default interpreter, and any 3.13 that pyenv has.
-interpreters=(python3)
-for candidate in "$HOME"/.pyenv/versions/3.13.*/bin/python3; do
-  [ -x "$candidate" ] && interpreters+=("$candidate")
-done
-status=0
-for python in "${interpreters[@]}"; do
-  echo "== Python tests ($("$python" --version))"
-  "$python" -m pip install -q --disable-pip-version-check numpy pytest
-  "$python" -m pip install -q --disable-pip-version-check .
-  # pytest exits 5 when it collects nothing; that is a failure here too.
-  (cd tests/python && "$python" -m pytest -q -p no:cacheprovider) || status=$?
-  [ "$status" -eq 0 ] || exit "$status"
-done
+start_leg "C++ tests (thread sanitizer)"
+build_tests threads -DVELTA_SANITIZE_THREADS=ON
+VELTA_SLOW_TESTS=0 build/threads/velta_tests --gtest_brief=1
+end_leg
