@@ -94,8 +94,9 @@ find_python() {
   local version=$1 candidate
   for candidate in "$(command -v "python$version" || true)" \
     $(ls -d "${PYENV_ROOT:-$HOME/.pyenv}"/versions/"$version".*/bin/"python$version" 2>/dev/null | sort -rV); do
-    if [ -n "$candidate" ] && "$candidate" -c "import sys, venv; assert sys.version.startswith('$version.')" 2>/dev/null; then
-      echo "$candidate"
+    # Prints the interpreter itself (not a pyenv shim) when it has venv.
+    if [ -n "$candidate" ] &&
+      "$candidate" -c "import sys, venv; assert sys.version.startswith('$version.'); print(sys.executable)" 2>/dev/null; then
       return
     fi
   done
@@ -107,7 +108,7 @@ for version in "${python_versions[@]}"; do
     echo "== Python $version: not found, not tested"
     continue
   fi
-  start_leg "Python tests ($("$python" --version), $python)"
+  start_leg "Python tests ($("$python" --version): $python)"
   venv=$PWD/build/venv-$version
   [ -x "$venv/bin/python" ] || "$python" -m venv "$venv"
   "$venv/bin/python" -m pip install -q --disable-pip-version-check numpy pytest
