@@ -113,7 +113,14 @@ VELTA_FFT_INLINE void run_pass_lanes(const Butterfly& butterfly, const Pass<T>& 
 
 template <class T, class Butterfly>
 void run_pass(const Butterfly& butterfly, const Pass<T>& pass, bool wide) {
-    run_copy(wide, [&](auto wide_copy) { run_pass_lanes<decltype(wide_copy)::value>(butterfly, pass); });
+    run_copy(wide, [&](auto wide_copy) {
+        // Copies of the copy's own: no store of the pass can then reach the
+        // butterfly's constants, which stay in registers instead of being
+        // loaded again after every store.
+        const Butterfly constants = butterfly;
+        const Pass<T> geometry = pass;
+        run_pass_lanes<decltype(wide_copy)::value>(constants, geometry);
+    });
 }
 
 }  // namespace velta::fft

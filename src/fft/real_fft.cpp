@@ -109,15 +109,11 @@ VELTA_FFT_INLINE std::size_t untangle_lanes(Complex<T>* spectrum, std::size_t h,
     return k;
 }
 
-template <class T>
-void untangle(Complex<T>* spectrum, std::size_t h, const Complex<T>* real_pairs, const Complex<T>* signed_imaginary,
-              bool wide) {
+template <class T, std::size_t L>
+VELTA_FFT_INLINE void untangle(Complex<T>* spectrum, std::size_t h, const Complex<T>* real_pairs,
+                               const Complex<T>* signed_imaginary) {
     const Complex<T> z0 = spectrum[0];
-    std::size_t k = 1;
-    run_copy(wide, [&](auto wide_copy) {
-        constexpr std::size_t lanes = decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>;
-        k = untangle_lanes<T, lanes>(spectrum, h, real_pairs, signed_imaginary);
-    });
+    std::size_t k = untangle_lanes<T, L>(spectrum, h, real_pairs, signed_imaginary);
     for (; 2 * k <= h; ++k) {
         const Complex<T> a = spectrum[k];
         const Complex<T> b = spectrum[h - k].conj();
@@ -140,7 +136,10 @@ template <class T>
 void RealToComplexFft<T>::transform_even(const T* input, Complex<T>* output, Complex<T>* scratch) const {
     // The samples in pairs are already laid out as the complex values z[j].
     inner_->run_out_of_place(reinterpret_cast<const Complex<T>*>(input), output, scratch);
-    untangle(output, n_ / 2, real_pairs_.data(), signed_imaginary_.data(), wide_);
+    run_copy(wide_, [&](auto wide_copy) {
+        constexpr std::size_t lanes = decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>;
+        untangle<T, lanes>(output, n_ / 2, real_pairs_.data(), signed_imaginary_.data());
+    });
 }
 
 template <class T>
