@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test, leg by leg, and prints the time of each leg at the end:
 #   release      the C++ tests, optimised
-#   baseline     the C++ tests but the trigonometry sweeps again, with the FFT's
-#                baseline copy (the one processors without AVX2 run) forced
+#   baseline     the C++ tests but the trigonometry sweeps again, the long sweeps
+#                on a sample, with the FFT's baseline copy (the one processors
+#                without AVX2 run) forced
 #   sanitizers   the C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 #                the long sweeps on a sample
 #   threads      the C++ tests under ThreadSanitizer, the long sweeps on a sample
@@ -85,8 +86,10 @@ build/release/velta_tests --gtest_brief=1
 end_leg
 
 start_leg "C++ tests (FFT baseline copy)"
-# The trigonometry sweeps touch no dispatched code.
-VELTA_FFT_BASELINE=1 build/release/velta_tests --gtest_brief=1 --gtest_filter='-Trigonometry.*'
+# Every test that can reach the FFT, the sweeps on a sample: the lengths of
+# the sample already take each pass of the copy through each lane width. The
+# trigonometry sweeps touch no dispatched code.
+VELTA_FFT_BASELINE=1 VELTA_SLOW_TESTS=0 build/release/velta_tests --gtest_brief=1 --gtest_filter='-Trigonometry.*'
 end_leg
 
 # The interpreters of python_versions: on the PATH, else the newest under pyenv.
@@ -111,10 +114,10 @@ for version in "${python_versions[@]}"; do
   start_leg "Python tests ($("$python" --version): $python)"
   venv=$PWD/build/venv-$version
   [ -x "$venv/bin/python" ] || "$python" -m venv "$venv"
-  "$venv/bin/python" -m pip install -q --disable-pip-version-check numpy pytest
+  "$venv/bin/python" -m pip install -q --disable-pip-version-check numpy pytest pytest-xdist
   "$venv/bin/python" -m pip install -q --disable-pip-version-check .
   # pytest exits 5 when it collects nothing; with set -e that fails the run too.
-  (cd tests/python && "$venv/bin/python" -m pytest -q -p no:cacheprovider)
+  (cd tests/python && "$venv/bin/python" -m pytest -q -p no:cacheprovider -n "$jobs")
   end_leg
 done
 
