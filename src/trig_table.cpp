@@ -417,22 +417,15 @@ template <class T, Function F>
     if (!in.exact_single_products && std::is_same_v<T, float>) std::fill(out.decided, out.decided + length, 0);
 }
 
-#define VELTA_TRIG_TABLE_BLOCK(T, F)                                                                       \
-    VELTA_FFT_DISPATCH void evaluate_block(const Rotations::Inputs& in, std::size_t length, Block<T>& out, \
-                                           std::integral_constant<Function, F>) {                           \
-        evaluate_block<T, F>(in, length, out);                                                             \
-    }
-VELTA_TRIG_TABLE_BLOCK(float, Function::SinCos)
-VELTA_TRIG_TABLE_BLOCK(float, Function::Cos)
-VELTA_TRIG_TABLE_BLOCK(float, Function::TanCos)
-VELTA_TRIG_TABLE_BLOCK(double, Function::SinCos)
-VELTA_TRIG_TABLE_BLOCK(double, Function::Cos)
-VELTA_TRIG_TABLE_BLOCK(double, Function::TanCos)
-#undef VELTA_TRIG_TABLE_BLOCK
+// evaluate_block in the copy of the code for this processor (see fft/dispatch.hpp).
+template <class T, Function F>
+void evaluate_block_in_copy(const Rotations::Inputs& in, std::size_t length, Block<T>& out) {
+    fft::run_copy(fft::wide_copy_enabled(), [&](auto) { evaluate_block<T, F>(in, length, out); });
+}
 
 // The rotations of the integer numerators n[0 ... count-1], each part into its row.
-VELTA_FFT_DISPATCH void rotations_of(const double* n, std::size_t count, const Denominator& m, double* re_lo,
-                                     double* re, double* im_lo, double* im) {
+[[gnu::always_inline]] inline void rotations_in_copy(const double* n, std::size_t count, const Denominator& m,
+                                                     double* re_lo, double* re, double* im_lo, double* im) {
     for (std::size_t start = 0; start < count; start += quad_lanes) {
         Quad numerators;
         for (std::size_t i = 0; i < quad_lanes; ++i) numerators[i] = n[std::min(start + i, count - 1)];
@@ -442,6 +435,11 @@ VELTA_FFT_DISPATCH void rotations_of(const double* n, std::size_t count, const D
             im_lo[start + i] = r.im.lo[i], im[start + i] = r.im.hi[i];
         }
     }
+}
+
+void rotations_of(const double* n, std::size_t count, const Denominator& m, double* re_lo, double* re,
+                  double* im_lo, double* im) {
+    fft::run_copy(fft::wide_copy_enabled(), [&](auto) { rotations_in_copy(n, count, m, re_lo, re, im_lo, im); });
 }
 
 }  // namespace
@@ -538,7 +536,7 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
                         fractions_.denominator < max_single_denominator,
                         std::has_single_bit(fractions_.denominator),
                         nearest};
-    evaluate_block(inputs, length, out, std::integral_constant<Function, F>{});
+    evaluate_block_in_copy<T, F>(inputs, length, out);
     ++blocks_;
 }
 
