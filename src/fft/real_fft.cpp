@@ -16,38 +16,50 @@
 namespace velta::fft {
 
 template <class T>
-RealToComplexFft<T>::RealToComplexFft(std::size_t n, TransformPointer<T> inner, std::vector<Complex<T>> real_pairs,
+RealToComplexFft<T>::RealToComplexFft(std::size_t n, TransformPointer<T> inner,
+                                      std::unique_ptr<const OddRealFft<T>> odd, std::vector<Complex<T>> real_pairs,
                                       std::vector<Complex<T>> signed_imaginary)
     : n_(n),
       inner_(std::move(inner)),
+      odd_(std::move(odd)),
       real_pairs_(std::move(real_pairs)),
       signed_imaginary_(std::move(signed_imaginary)),
-      // Odd n runs the full complex transform on a copy of the input in scratch.
-      scratch_length_(inner_->scratch_length() + (n % 2 == 0 ? 0 : n)),
+      scratch_length_(odd_ ? odd_->scratch_length() : inner_->scratch_length()),
       wide_(wide_copy_enabled()) {}
 
 template <class T>
 std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToComplexFft<T>::create(std::size_t n) {
     if (n == 0) return std::unexpected(EngineError::zero_sized());
-    const bool even = n % 2 == 0;
-    auto inner = plan_forward<T>(even ? n / 2 : n);
-    if (!inner) return std::unexpected(std::move(inner.error()));
-    if (!even && !checked_add(n, (*inner)->scratch_length())) return std::unexpected(EngineError::too_big(n));
-    const std::size_t twiddle_count = even ? n / 4 + 1 : 0;
-    auto real_pairs = allocate_table<Complex<T>>(twiddle_count);
-    if (!real_pairs) return std::unexpected(std::move(real_pairs.error()));
-    auto signed_imaginary = allocate_table<Complex<T>>(twiddle_count);
-    if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
-    // The roots first, then each spread into its two forms.
-    fill_roots_of_unity<T>(n, *real_pairs);
-    for (std::size_t k = 0; k < twiddle_count; ++k) {
-        const Complex<T> w = (*real_pairs)[k];
-        (*real_pairs)[k] = {w.re, w.re};
-        (*signed_imaginary)[k] = {-w.im, w.im};
+    TransformPointer<T> inner;
+    std::unique_ptr<const OddRealFft<T>> odd;
+    std::vector<Complex<T>> real_pairs;
+    std::vector<Complex<T>> signed_imaginary;
+    if (n % 2 == 1) {
+        auto planned = OddRealFft<T>::create(n);
+        if (!planned) return std::unexpected(std::move(planned.error()));
+        odd = std::move(*planned);
+    } else {
+        auto planned = plan_forward<T>(n / 2);
+        if (!planned) return std::unexpected(std::move(planned.error()));
+        inner = std::move(*planned);
+        const std::size_t twiddle_count = n / 4 + 1;
+        auto pairs = allocate_table<Complex<T>>(twiddle_count);
+        if (!pairs) return std::unexpected(std::move(pairs.error()));
+        auto imaginary = allocate_table<Complex<T>>(twiddle_count);
+        if (!imaginary) return std::unexpected(std::move(imaginary.error()));
+        real_pairs = std::move(*pairs);
+        signed_imaginary = std::move(*imaginary);
+        // The roots first, then each spread into its two forms.
+        fill_roots_of_unity<T>(n, real_pairs);
+        for (std::size_t k = 0; k < twiddle_count; ++k) {
+            const Complex<T> w = real_pairs[k];
+            real_pairs[k] = {w.re, w.re};
+            signed_imaginary[k] = {-w.im, w.im};
+        }
     }
     try {
-        return std::make_shared<const RealToComplexFft>(n, std::move(*inner), std::move(*real_pairs),
-                                                        std::move(*signed_imaginary));
+        return std::make_shared<const RealToComplexFft>(n, std::move(inner), std::move(odd), std::move(real_pairs),
+                                                        std::move(signed_imaginary));
     } catch (const std::bad_alloc&) {
         return std::unexpected(EngineError::allocation(sizeof(RealToComplexFft)));
     }
@@ -75,10 +87,10 @@ Outcome RealToComplexFft<T>::execute_with_scratch(std::span<T> input, std::span<
     for (std::size_t t = 0; t < transforms; ++t) {
         const T* block = input.data() + t * n_;
         Complex<T>* spectrum = output.data() + t * bins;
-        if (n_ % 2 == 0)
-            transform_even(block, spectrum, scratch.data());
+        if (odd_)
+            odd_->run(block, spectrum, scratch.data());
         else
-            transform_odd(block, spectrum, scratch.data());
+            transform_even(block, spectrum, scratch.data());
     }
     return {};
 }
@@ -140,16 +152,6 @@ void RealToComplexFft<T>::transform_even(const T* input, Complex<T>* output, Com
         constexpr std::size_t lanes = decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>;
         untangle<T, lanes>(output, n_ / 2, real_pairs_.data(), signed_imaginary_.data());
     });
-}
-
-template <class T>
-void RealToComplexFft<T>::transform_odd(const T* input, Complex<T>* output, Complex<T>* scratch) const {
-    Complex<T>* values = scratch;
-    for (std::size_t j = 0; j < n_; ++j) values[j] = {input[j], T(0)};
-    inner_->run(values, scratch + n_);
-    for (std::size_t k = 0; k <= n_ / 2; ++k) output[k] = values[k];
-    // The sum of real samples is real; only rounding could say otherwise.
-    output[0].im = T(0);
 }
 
 template class RealToComplexFft<float>;

@@ -10,6 +10,7 @@
 #include "complex.hpp"
 #include "fft/engine_error.hpp"
 #include "fft/forward_transform.hpp"
+#include "fft/odd_real_fft.hpp"
 
 namespace velta::fft {
 
@@ -33,17 +34,17 @@ public:
 
     // Even n: `inner` is a forward transform of n/2, and the twiddles
     // w = e^(-2 pi i k/n), k = 0 ... n/4, are held as (w.re, w.re) and
-    // (-w.im, w.im), the form of the vector product. Odd n: `inner`
-    // transforms all n values and there are no twiddles.
-    RealToComplexFft(std::size_t n, TransformPointer<T> inner, std::vector<Complex<T>> real_pairs,
-                     std::vector<Complex<T>> signed_imaginary);
+    // (-w.im, w.im), the form of the vector product. Odd n: `odd` is the
+    // whole transform, and there is neither `inner` nor twiddles.
+    RealToComplexFft(std::size_t n, TransformPointer<T> inner, std::unique_ptr<const OddRealFft<T>> odd,
+                     std::vector<Complex<T>> real_pairs, std::vector<Complex<T>> signed_imaginary);
 
 private:
     void transform_even(const T* input, Complex<T>* output, Complex<T>* scratch) const;
-    void transform_odd(const T* input, Complex<T>* output, Complex<T>* scratch) const;
 
     std::size_t n_;
     TransformPointer<T> inner_;
+    std::unique_ptr<const OddRealFft<T>> odd_;
     std::vector<Complex<T>> real_pairs_;
     std::vector<Complex<T>> signed_imaginary_;
     std::size_t scratch_length_;

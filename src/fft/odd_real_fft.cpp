@@ -1,0 +1,206 @@
+// The vectors of the wide copy never cross a call: everything that takes them
+// is inlined, so the ABI note about them without AVX does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+#include "fft/odd_real_fft.hpp"
+
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "fft/dispatch.hpp"
+#include "fft/factors.hpp"
+#include "fft/lanes.hpp"
+#include "fft/mixed_radix.hpp"
+#include "fft/roots.hpp"
+#include "fft/tables.hpp"
+#include "util.hpp"
+
+namespace velta::fft {
+namespace {
+
+// X is T, or a vector of T holding that many neighbouring positions.
+template <class X, class T>
+VELTA_FFT_INLINE X load_reals(const T* source) {
+    X x;
+    std::memcpy(&x, source, sizeof x);
+    return x;
+}
+
+// The complex values (re[l], im[l]) stored one after the other.
+template <class T, class X>
+VELTA_FFT_INLINE void store_complex(X re, X im, Complex<T>* destination) {
+    if constexpr (std::is_same_v<X, T>) {
+        *destination = {re, im};
+    } else {
+        constexpr std::size_t count = sizeof(X) / sizeof(T);
+        X first;
+        X second;
+        if constexpr (count == 2) {
+            first = __builtin_shufflevector(re, im, 0, 2);
+            second = __builtin_shufflevector(re, im, 1, 3);
+        } else if constexpr (count == 4) {
+            first = __builtin_shufflevector(re, im, 0, 4, 1, 5);
+            second = __builtin_shufflevector(re, im, 2, 6, 3, 7);
+        } else {
+            static_assert(count == 8);
+            first = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11);
+            second = __builtin_shufflevector(re, im, 4, 12, 5, 13, 6, 14, 7, 15);
+        }
+        std::memcpy(destination, &first, sizeof first);
+        std::memcpy(destination + count / 2, &second, sizeof second);
+    }
+}
+
+// The first pass at positions i ... (of X's width): leg 0 into `real_leg`,
+// legs 1 ... h into `legs` (m values each). With s_j = a_j + a_(p-j) and
+// d_j = a_j - a_(p-j), sum_j a_j e^(-2 pi i jr/p) = t - i u for
+// t = a_0 + sum_j s_j cos(2 pi jr/p) and u = sum_j d_j sin(2 pi jr/p).
+template <class X, class T>
+VELTA_FFT_INLINE void first_pass_at(const typename OddRealFft<T>::Split& split, const T* x, T* real_leg,
+                                    Complex<T>* legs, std::size_t i) {
+    const std::size_t p = split.p;
+    const std::size_t m = split.m;
+    const std::size_t h = (p - 1) / 2;
+    const X a0 = load_reals<X>(x + i);
+    X total = a0;
+    for (std::size_t j = 1; j <= h; ++j) total = total + (load_reals<X>(x + i + m * j) + load_reals<X>(x + i + m * (p - j)));
+    std::memcpy(real_leg + i, &total, sizeof total);
+    for (std::size_t r = 1; r <= h; ++r) {
+        const T* cosines = split.cosines.data() + (r - 1) * h;
+        const T* sines = split.sines.data() + (r - 1) * h;
+        X a = load_reals<X>(x + i + m);
+        X b = load_reals<X>(x + i + m * (p - 1));
+        X t = a0 + (a + b) * cosines[0];
+        X u = (a - b) * sines[0];
+        for (std::size_t j = 2; j <= h; ++j) {
+            a = load_reals<X>(x + i + m * j);
+            b = load_reals<X>(x + i + m * (p - j));
+            t = t + (a + b) * cosines[j - 1];
+            u = u + (a - b) * sines[j - 1];
+        }
+        // (t - i u)(w.re + i w.im)
+        const X w_re = load_reals<X>(split.twiddle_re.data() + (r - 1) * m + i);
+        const X w_im = load_reals<X>(split.twiddle_im.data() + (r - 1) * m + i);
+        store_complex<T>(t * w_re + u * w_im, t * w_im - u * w_re, legs + (r - 1) * m + i);
+    }
+}
+
+}  // namespace
+
+template <class T>
+OddRealFft<T>::OddRealFft(std::size_t n, TransformPointer<T> whole, std::unique_ptr<Split> split,
+                          std::size_t scratch_length)
+    : n_(n),
+      whole_(std::move(whole)),
+      split_(std::move(split)),
+      scratch_length_(scratch_length),
+      wide_(wide_copy_enabled()) {}
+
+template <class T>
+std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::create(std::size_t n) try {
+    // Samples and scratch of this length could never be had: fail before factoring n.
+    const auto bytes = checked_mul(n, sizeof(Complex<T>));
+    if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
+    const auto factors = prime_factors(n);
+    if (factors.size() <= 1) {
+        // The samples as complex values, then the transform's own scratch.
+        auto whole = plan_forward<T>(n);
+        if (!whole) return std::unexpected(std::move(whole.error()));
+        const auto scratch = checked_add(n, (*whole)->scratch_length());
+        if (!scratch) return std::unexpected(EngineError::too_big(n));
+        return std::make_unique<const OddRealFft>(n, std::move(*whole), nullptr, *scratch);
+    }
+    // The largest factor whose O(p^2) pass costs no more than a butterfly of
+    // the complex transform would (255 as 17 x 15: 1.78 -> 1.16 us, against
+    // 3 x 85), else the least one.
+    std::size_t p = factors.front();
+    for (std::size_t factor : factors)
+        if (factor <= largest_butterfly_radix) p = factor;
+    const std::size_t m = n / p;
+    const std::size_t h = (p - 1) / 2;
+    auto legs = plan_forward<T>(m);
+    if (!legs) return std::unexpected(std::move(legs.error()));
+    auto rest = create(m);
+    if (!rest) return std::unexpected(std::move(rest.error()));
+    // Legs 1 ... h, leg 0 (m real values) and its (m+1)/2 bins, then the inner scratch.
+    const std::size_t inner = std::max((*legs)->scratch_length(), (*rest)->scratch_length());
+    const auto scratch = checked_add(h * m + m + 1, inner);
+    if (!scratch) return std::unexpected(EngineError::too_big(n));
+
+    auto split = std::make_unique<Split>(Split{p, m, std::move(*legs), std::move(*rest), {}, {}, {}, {}});
+    for (std::vector<T>* table : {&split->cosines, &split->sines}) {
+        auto allocated = allocate_table<T>(h * h);
+        if (!allocated) return std::unexpected(std::move(allocated.error()));
+        *table = std::move(*allocated);
+    }
+    for (std::size_t r = 1; r <= h; ++r)
+        for (std::size_t j = 1; j <= h; ++j) {
+            const Complex<T> root = root_of_unity<T>(j * r % p, p);
+            split->cosines[(r - 1) * h + j - 1] = root.re;
+            split->sines[(r - 1) * h + j - 1] = -root.im;
+        }
+    // Every twiddle is e^(-2 pi i q/n) with q = r i <= h (m - 1).
+    auto roots = allocate_table<Complex<T>>(h * (m - 1) + 1);
+    if (!roots) return std::unexpected(std::move(roots.error()));
+    fill_roots_of_unity<T>(n, *roots);
+    for (std::vector<T>* table : {&split->twiddle_re, &split->twiddle_im}) {
+        auto allocated = allocate_table<T>(h * m);
+        if (!allocated) return std::unexpected(std::move(allocated.error()));
+        *table = std::move(*allocated);
+    }
+    for (std::size_t r = 1; r <= h; ++r)
+        for (std::size_t i = 0; i < m; ++i) {
+            split->twiddle_re[(r - 1) * m + i] = (*roots)[r * i].re;
+            split->twiddle_im[(r - 1) * m + i] = (*roots)[r * i].im;
+        }
+    return std::make_unique<const OddRealFft>(n, nullptr, std::move(split), *scratch);
+} catch (const std::bad_alloc&) {
+    return std::unexpected(EngineError::allocation(sizeof(Complex<T>) * n));
+}
+
+template <class T>
+void OddRealFft<T>::run(const T* input, Complex<T>* output, Complex<T>* scratch) const {
+    if (split_) return run_split(input, output, scratch);
+    Complex<T>* values = scratch;
+    for (std::size_t j = 0; j < n_; ++j) values[j] = {input[j], T(0)};
+    whole_->run(values, scratch + n_);
+    for (std::size_t k = 0; k <= n_ / 2; ++k) output[k] = values[k];
+    // The sum of real samples is real; only rounding could say otherwise.
+    output[0].im = T(0);
+}
+
+template <class T>
+void OddRealFft<T>::run_split(const T* input, Complex<T>* output, Complex<T>* scratch) const {
+    const Split& split = *split_;
+    const std::size_t p = split.p;
+    const std::size_t m = split.m;
+    const std::size_t h = (p - 1) / 2;
+    Complex<T>* legs = scratch;
+    T* real_leg = reinterpret_cast<T*>(legs + h * m);
+    Complex<T>* leg_bins = legs + h * m + (m + 1) / 2;
+    Complex<T>* work = leg_bins + (m + 1) / 2;
+    run_copy(wide_, [&](auto wide_copy) {
+        using Vector = typename Lanes<T, decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>>::Vector;
+        constexpr std::size_t width = sizeof(Vector) / sizeof(T);
+        std::size_t i = 0;
+        for (; i + width <= m; i += width) first_pass_at<Vector>(split, input, real_leg, legs, i);
+        for (; i < m; ++i) first_pass_at<T>(split, input, real_leg, legs, i);
+    });
+    for (std::size_t r = 1; r <= h; ++r) split.legs->run(legs + (r - 1) * m, work);
+    split.rest->run(real_leg, leg_bins, work);
+    // Bin r + p k is bin k of leg r; for r > h, the conjugate of bin m-1-k of leg p-r.
+    const std::size_t bins = n_ / 2 + 1;
+    for (std::size_t k = 0, base = 0; base < bins; ++k, base += p) {
+        output[base] = leg_bins[k];
+        for (std::size_t r = 1; r <= h && base + r < bins; ++r) output[base + r] = legs[(r - 1) * m + k];
+        for (std::size_t r = h + 1; r < p && base + r < bins; ++r)
+            output[base + r] = legs[(p - r - 1) * m + m - 1 - k].conj();
+    }
+}
+
+template class OddRealFft<float>;
+template class OddRealFft<double>;
+
+}  // namespace velta::fft

@@ -1,0 +1,60 @@
+// The forward DFT of an odd number n of real samples, bins 0 ... (n-1)/2:
+// half the work of the complex transform of the same samples.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <memory>
+#include <vector>
+
+#include "complex.hpp"
+#include "fft/engine_error.hpp"
+#include "fft/forward_transform.hpp"
+
+namespace velta::fft {
+
+// n = p m with p a prime factor of n (see create): the first pass of the
+// decimation in frequency, over real legs a_j[i] = x[i + m j] (j < p, i < m),
+// gives the legs y_r[i] = e^(-2 pi i r i/n) sum_j a_j[i] e^(-2 pi i jr/p),
+// whose DFTs of length m are the bins X[r + p k]. Leg 0 is real and goes to
+// the real transform of m; of the others, y_(p-r) = conj y_r, so only
+// r = 1 ... (p-1)/2 go through the complex transform of m. n prime (or 1)
+// runs the complex transform of all n samples.
+template <class T>
+class OddRealFft {
+public:
+    static std::expected<std::unique_ptr<const OddRealFft>, EngineError> create(std::size_t n);
+
+    // input: n samples; output: (n+1)/2 bins; scratch: scratch_length() values.
+    void run(const T* input, Complex<T>* output, Complex<T>* scratch) const;
+    std::size_t scratch_length() const { return scratch_length_; }
+
+    struct Split {
+        std::size_t p;
+        std::size_t m;
+        TransformPointer<T> legs;               // complex DFT of m
+        std::unique_ptr<const OddRealFft> rest;  // real DFT of m, for leg 0
+        // cos and sin of 2 pi jr/p at [(r-1) h + (j-1)], h = (p-1)/2.
+        std::vector<T> cosines;
+        std::vector<T> sines;
+        // e^(-2 pi i r i/n) at [(r-1) m + i], r <= h, as real and imaginary parts.
+        std::vector<T> twiddle_re;
+        std::vector<T> twiddle_im;
+    };
+
+    OddRealFft(std::size_t n, TransformPointer<T> whole, std::unique_ptr<Split> split, std::size_t scratch_length);
+
+private:
+    void run_split(const T* input, Complex<T>* output, Complex<T>* scratch) const;
+
+    std::size_t n_;
+    TransformPointer<T> whole_;    // n prime or 1
+    std::unique_ptr<Split> split_;  // n composite
+    std::size_t scratch_length_;
+    bool wide_;  // the processor runs 32-byte vectors
+};
+
+extern template class OddRealFft<float>;
+extern template class OddRealFft<double>;
+
+}  // namespace velta::fft
