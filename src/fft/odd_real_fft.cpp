@@ -91,15 +91,15 @@ VELTA_FFT_INLINE void first_pass_at(const typename OddRealFft<T>::Split& split, 
 
 template <class T>
 OddRealFft<T>::OddRealFft(std::size_t n, TransformPointer<T> whole, std::unique_ptr<Split> split,
-                          std::size_t scratch_length)
+                          std::size_t scratch_length, bool wide)
     : n_(n),
       whole_(std::move(whole)),
       split_(std::move(split)),
       scratch_length_(scratch_length),
-      wide_(wide_copy_enabled()) {}
+      wide_(wide) {}
 
 template <class T>
-std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::create(std::size_t n) try {
+std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::create(std::size_t n, bool wide) try {
     // Samples and scratch of this length could never be had: fail before factoring n.
     const auto bytes = checked_mul(n, sizeof(Complex<T>));
     if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
@@ -110,7 +110,7 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         if (!whole) return std::unexpected(std::move(whole.error()));
         const auto scratch = checked_add(n, (*whole)->scratch_length());
         if (!scratch) return std::unexpected(EngineError::too_big(n));
-        return std::make_unique<const OddRealFft>(n, std::move(*whole), nullptr, *scratch);
+        return std::make_unique<const OddRealFft>(n, std::move(*whole), nullptr, *scratch, wide);
     }
     // The largest factor whose O(p^2) pass costs no more than a butterfly of
     // the complex transform would (255 as 17 x 15: 1.78 -> 1.16 us, against
@@ -122,7 +122,7 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     const std::size_t h = (p - 1) / 2;
     auto legs = plan_forward<T>(m);
     if (!legs) return std::unexpected(std::move(legs.error()));
-    auto rest = create(m);
+    auto rest = create(m, wide);
     if (!rest) return std::unexpected(std::move(rest.error()));
     // Legs 1 ... h, leg 0 (m real values) and its (m+1)/2 bins, then the inner scratch.
     const std::size_t inner = std::max((*legs)->scratch_length(), (*rest)->scratch_length());
@@ -155,7 +155,7 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
             split->twiddle_re[(r - 1) * m + i] = (*roots)[r * i].re;
             split->twiddle_im[(r - 1) * m + i] = (*roots)[r * i].im;
         }
-    return std::make_unique<const OddRealFft>(n, nullptr, std::move(split), *scratch);
+    return std::make_unique<const OddRealFft>(n, nullptr, std::move(split), *scratch, wide);
 } catch (const std::bad_alloc&) {
     return std::unexpected(EngineError::allocation(sizeof(Complex<T>) * n));
 }

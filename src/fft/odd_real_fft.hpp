@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "complex.hpp"
+#include "fft/dispatch.hpp"
 #include "fft/engine_error.hpp"
 #include "fft/forward_transform.hpp"
 
@@ -23,7 +24,10 @@ namespace velta::fft {
 template <class T>
 class OddRealFft {
 public:
-    static std::expected<std::unique_ptr<const OddRealFft>, EngineError> create(std::size_t n);
+    // `wide`: the copy of the real pass that runs (see run_copy); tests pick
+    // each in turn to compare them.
+    static std::expected<std::unique_ptr<const OddRealFft>, EngineError> create(std::size_t n,
+                                                                                bool wide = wide_copy_enabled());
 
     // input: n samples; output: (n+1)/2 bins; scratch: scratch_length() values.
     void run(const T* input, Complex<T>* output, Complex<T>* scratch) const;
@@ -42,7 +46,8 @@ public:
         std::vector<T> twiddle_im;
     };
 
-    OddRealFft(std::size_t n, TransformPointer<T> whole, std::unique_ptr<Split> split, std::size_t scratch_length);
+    OddRealFft(std::size_t n, TransformPointer<T> whole, std::unique_ptr<Split> split, std::size_t scratch_length,
+               bool wide);
 
 private:
     void run_split(const T* input, Complex<T>* output, Complex<T>* scratch) const;
