@@ -4,7 +4,9 @@
 // side); both round the same operations in the same order.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <type_traits>
 
 #include "fft/lanes.hpp"
 
@@ -142,19 +144,25 @@ VELTA_FFT_INLINE void odd_radix_butterfly(std::size_t p, const T* cosines, const
     a[0] = total;
 }
 
-// An odd radix fixed at compile time (3, 5, 7, 11, 13, 17), so the compiler unrolls it completely.
+// An odd radix fixed at compile time (3, 5, 7, 11, 13, 17), so the compiler
+// unrolls it completely. Up to 7 it holds its constants, which the pass then
+// keeps in registers; from 11 on no register file holds them, and copying
+// them into every pass cost more than loading them (17 points: 400 -> 180 ns
+// in double).
 template <class T, std::size_t P>
 struct OddRadix {
     static constexpr std::size_t radix = P;
     static constexpr std::size_t half = (P - 1) / 2;
-    T cosines[half * half];
-    T sines[half * half];
+    static constexpr bool holds_constants = P <= 7;
+    using Table = std::conditional_t<holds_constants, std::array<T, half * half>, const T*>;
+    Table cosines;
+    Table sines;
 
     template <class C>
     VELTA_FFT_INLINE void operator()(C* a) const {
         C sums[half + 1];
         C differences[half + 1];
-        odd_radix_butterfly(P, cosines, sines, a, sums, differences);
+        odd_radix_butterfly(P, &cosines[0], &sines[0], a, sums, differences);
     }
 };
 

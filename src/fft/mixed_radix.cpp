@@ -43,8 +43,13 @@ void planned_pass(const ForwardTransform<T>& inner, const Pass<T>& pass, Complex
 template <class T, std::size_t P>
 OddRadix<T, P> odd_radix(const std::vector<T>& cosines, const std::vector<T>& sines) {
     OddRadix<T, P> butterfly;
-    std::copy(cosines.begin(), cosines.end(), butterfly.cosines);
-    std::copy(sines.begin(), sines.end(), butterfly.sines);
+    if constexpr (OddRadix<T, P>::holds_constants) {
+        std::copy(cosines.begin(), cosines.end(), butterfly.cosines.begin());
+        std::copy(sines.begin(), sines.end(), butterfly.sines.begin());
+    } else {
+        butterfly.cosines = cosines.data();
+        butterfly.sines = sines.data();
+    }
     return butterfly;
 }
 

@@ -70,8 +70,13 @@ TYPED_TEST(FftCopies, PassesAgreeBitForBit) {
     };
     auto odd = [&]<std::size_t P>() {
         fft::OddRadix<T, P> butterfly;
-        std::memcpy(butterfly.cosines, constants.data(), sizeof butterfly.cosines);
-        std::memcpy(butterfly.sines, constants.data() + 7, sizeof butterfly.sines);
+        if constexpr (fft::OddRadix<T, P>::holds_constants) {
+            std::copy_n(constants.begin(), butterfly.cosines.size(), butterfly.cosines.begin());
+            std::copy_n(constants.begin() + 7, butterfly.sines.size(), butterfly.sines.begin());
+        } else {
+            butterfly.cosines = constants.data();
+            butterfly.sines = constants.data() + 7;
+        }
         compare(butterfly, P);
     };
     compare(fft::Radix2{}, 2);
