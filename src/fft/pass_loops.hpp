@@ -22,8 +22,11 @@ namespace velta::fft {
 // once. Legs at strides of a power of two fall in one set of the cache; with
 // 16 of them in and out a line would be gone before the next step came back
 // for its other half.
+// The loop of the pass (over blocks when ido = 1, else over positions) runs
+// from `begin` to `end`, a whole number of steps of L * Groups.
 template <std::size_t L, std::size_t Groups, class T, class Butterfly>
-VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, const Pass<T>& pass) {
+VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, const Pass<T>& pass, std::size_t begin,
+                                     std::size_t end) {
     using V = Lanes<T, L>;
     constexpr std::size_t fixed = Butterfly::radix;
     constexpr std::size_t capacity = [] {
@@ -38,7 +41,7 @@ VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, const Pass<T>& 
     const std::size_t l1 = pass.l1;
     V a[Groups][capacity];
     if (ido == 1) {
-        for (std::size_t k = 0; k < l1; k += L * Groups) {
+        for (std::size_t k = begin; k < end; k += L * Groups) {
 #pragma GCC unroll 2
             for (std::size_t g = 0; g < Groups; ++g) {
                 const std::size_t block = k + g * L;
@@ -71,7 +74,7 @@ VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, const Pass<T>& 
     for (std::size_t k = 0; k < l1; ++k) {
         const Complex<T>* in = pass.cc + k * p * ido;
         Complex<T>* out = pass.ch + k * ido;
-        for (std::size_t i = 0; i < ido; i += L * Groups) {
+        for (std::size_t i = begin; i < end; i += L * Groups) {
 #pragma GCC unroll 16
             for (std::size_t j = 0; j < p; ++j)
 #pragma GCC unroll 2
@@ -95,20 +98,33 @@ VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, const Pass<T>& 
 // (48 KiB of 12 ways, or 32 KiB of 8, in lines of 64 bytes).
 constexpr std::size_t cache_set_period = 4096;
 
-// The widest lanes that divide the loop of the pass, the wide ones only in
+// The loop of the pass in the widest lanes that fit, the wide ones only in
 // the wide copy, and two sets of them per step where they make up a cache
-// line and the output legs, n/p apart, share sets.
+// line and the output legs, n/p apart, share sets; what is left over in
+// narrower lanes, down to single values. Every lane rounds alike, so the
+// split leaves the results as they are (odd lengths, whose loops no vector
+// divides, ran in single values throughout: complex 4095 went from 1.26 to
+// 0.8 of FFTW's time in double).
+// The steps of L * Groups that fit in the loop from `done` on; returns where they end.
+template <std::size_t L, std::size_t Groups, class T, class Butterfly>
+VELTA_FFT_INLINE std::size_t run_steps(const Butterfly& butterfly, const Pass<T>& pass, std::size_t done,
+                                       std::size_t loop) {
+    const std::size_t end = done + (loop - done) / (L * Groups) * (L * Groups);
+    if (end > done) butterfly_pass<L, Groups>(butterfly, pass, done, end);
+    return end;
+}
+
 template <bool Wide, class T, class Butterfly>
 VELTA_FFT_INLINE void run_pass_lanes(const Butterfly& butterfly, const Pass<T>& pass) {
     const std::size_t loop = pass.ido == 1 ? pass.l1 : pass.ido;
+    std::size_t done = 0;
     if constexpr (Wide) {
         const bool legs_share_sets = pass.ido * pass.l1 * sizeof(Complex<T>) >= cache_set_period;
-        if (legs_share_sets && loop % (2 * wide_lanes<T>) == 0)
-            return butterfly_pass<wide_lanes<T>, 2>(butterfly, pass);
-        if (loop % wide_lanes<T> == 0) return butterfly_pass<wide_lanes<T>, 1>(butterfly, pass);
+        if (legs_share_sets) done = run_steps<wide_lanes<T>, 2>(butterfly, pass, done, loop);
+        done = run_steps<wide_lanes<T>, 1>(butterfly, pass, done, loop);
     }
-    if (loop % narrow_lanes<T> == 0) return butterfly_pass<narrow_lanes<T>, 1>(butterfly, pass);
-    butterfly_pass<1, 1>(butterfly, pass);
+    if constexpr (narrow_lanes<T> > 1) done = run_steps<narrow_lanes<T>, 1>(butterfly, pass, done, loop);
+    run_steps<1, 1>(butterfly, pass, done, loop);
 }
 
 template <class T, class Butterfly>

@@ -53,7 +53,7 @@ TYPED_TEST(FftCopies, PassesAgreeBitForBit) {
         std::size_t ido;
         std::size_t l1;
     };
-    const Geometry geometries[] = {{1, 512}, {1, 6}, {1, 3}, {16, 64}, {12, 5}, {3, 7}};
+    const Geometry geometries[] = {{1, 517}, {1, 6}, {1, 3}, {16, 64}, {12, 5}, {3, 7}};
     const auto constants = random_real<T>(15 * 15, 7);
     auto compare = [&](const auto& butterfly, std::size_t p) {
         for (const Geometry& g : geometries) {
