@@ -54,7 +54,9 @@ TYPED_TEST(FftCopies, PassesAgreeBitForBit) {
         std::size_t l1;
     };
     const Geometry geometries[] = {{1, 517}, {1, 6}, {1, 3}, {16, 64}, {12, 5}, {3, 7}};
-    const auto constants = random_real<T>(15 * 15, 7);
+    // Room for the cosines and then the sines of the largest generic radix.
+    constexpr std::size_t table = (fft::largest_butterfly_radix / 2) * (fft::largest_butterfly_radix / 2);
+    const auto constants = random_real<T>(2 * table, 7);
     auto compare = [&](const auto& butterfly, std::size_t p) {
         for (const Geometry& g : geometries) {
             const std::size_t n = p * g.l1 * g.ido;
@@ -72,10 +74,10 @@ TYPED_TEST(FftCopies, PassesAgreeBitForBit) {
         fft::OddRadix<T, P> butterfly;
         if constexpr (fft::OddRadix<T, P>::holds_constants) {
             std::copy_n(constants.begin(), butterfly.cosines.size(), butterfly.cosines.begin());
-            std::copy_n(constants.begin() + 7, butterfly.sines.size(), butterfly.sines.begin());
+            std::copy_n(constants.begin() + table, butterfly.sines.size(), butterfly.sines.begin());
         } else {
             butterfly.cosines = constants.data();
-            butterfly.sines = constants.data() + 7;
+            butterfly.sines = constants.data() + table;
         }
         compare(butterfly, P);
     };
@@ -90,7 +92,7 @@ TYPED_TEST(FftCopies, PassesAgreeBitForBit) {
     odd.template operator()<13>();
     odd.template operator()<17>();
     for (std::size_t p : {19, 31})
-        compare(fft::GenericOddRadix<T, fft::largest_butterfly_radix>{p, constants.data(), constants.data() + 3}, p);
+        compare(fft::GenericOddRadix<T, fft::largest_butterfly_radix>{p, constants.data(), constants.data() + table}, p);
 }
 
 // Odd real transforms whose real pass runs at every width and with a scalar tail.
