@@ -135,9 +135,12 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         if (!allocated) return std::unexpected(std::move(allocated.error()));
         *table = std::move(*allocated);
     }
+    auto radix_roots = allocate_table<Complex<T>>(p);
+    if (!radix_roots) return std::unexpected(std::move(radix_roots.error()));
+    fill_roots_of_unity<T>(p, *radix_roots);
     for (std::size_t r = 1; r <= h; ++r)
         for (std::size_t j = 1; j <= h; ++j) {
-            const Complex<T> root = root_of_unity<T>(j * r % p, p);
+            const Complex<T> root = (*radix_roots)[j * r % p];
             split->cosines[(r - 1) * h + j - 1] = root.re;
             split->sines[(r - 1) * h + j - 1] = -root.im;
         }
