@@ -149,11 +149,14 @@ VELTA_FFT_INLINE void odd_radix_butterfly(std::size_t p, const T* cosines, const
 // keeps in registers; from 11 on no register file holds them, and copying
 // them into every pass cost more than loading them (17 points: 400 -> 180 ns
 // in double).
+// The largest odd radix whose constants (2 ((p-1)/2)^2 values) a pass keeps in registers.
+inline constexpr std::size_t largest_held_radix = 7;
+
 template <class T, std::size_t P>
 struct OddRadix {
     static constexpr std::size_t radix = P;
     static constexpr std::size_t half = (P - 1) / 2;
-    static constexpr bool holds_constants = P <= 7;
+    static constexpr bool holds_constants = P <= largest_held_radix;
     using Table = std::conditional_t<holds_constants, std::array<T, half * half>, const T*>;
     Table cosines;
     Table sines;

@@ -12,7 +12,7 @@
 #include "fft/dispatch.hpp"
 #include "fft/factors.hpp"
 #include "fft/lanes.hpp"
-#include "fft/mixed_radix.hpp"
+#include "fft/butterflies.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
 #include "util.hpp"
@@ -112,12 +112,12 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         if (!scratch) return std::unexpected(EngineError::too_big(n));
         return std::make_unique<const OddRealFft>(n, std::move(*whole), nullptr, *scratch, wide);
     }
-    // The largest factor whose O(p^2) pass costs no more than a butterfly of
-    // the complex transform would (255 as 17 x 15: 1.78 -> 1.16 us, against
-    // 3 x 85), else the least one.
+    // The largest factor up to largest_held_radix, whose constants stay in
+    // registers, else the least one (255 as 5 x 51: 1.23 -> 1.15 us in double
+    // and 1.27 -> 1.06 us in single against 17 x 15; 4095: 13.0 -> 12.5 us).
     std::size_t p = factors.front();
     for (std::size_t factor : factors)
-        if (factor <= largest_butterfly_radix) p = factor;
+        if (factor <= largest_held_radix) p = factor;
     const std::size_t m = n / p;
     const std::size_t h = (p - 1) / 2;
     auto legs = plan_forward<T>(m);
