@@ -26,8 +26,9 @@
 // in double-double arithmetic; the small difference x_j - q_j turns them by a
 // short Taylor step; each value is kept when a rounding test shows that its
 // error bound cannot change the rounded result, and an entry whose test fails
-// (about one in 2^15, more near zeros of the function, and every multiple of
-// 1/2) is the library function's own call. Nothing is allocated.
+// (about one in ten thousand: values near a zero of the function, single-
+// precision arguments below 2^-13, and every multiple of 1/2) is the library
+// function's own call. Nothing is allocated.
 #pragma once
 
 #include <algorithm>
