@@ -1,9 +1,10 @@
 #include "mdct/imdct_fft.hpp"
 
+#include <cstdint>
 #include <utility>
 
 #include "fft_plans.hpp"
-#include "trigonometry.hpp"
+#include "trig_table.hpp"
 #include "util.hpp"
 
 namespace velta {
@@ -20,10 +21,11 @@ Result<std::vector<Complex<T>>> imdct_twiddles(std::size_t n) {
     const double length = static_cast<double>(n);
     const double first = 1.0 / (8.0 * length);
     const double step = 1.0 / length;
-    for (std::size_t i = 0; i < half; ++i) {
-        const double fraction = first + step * static_cast<double>(i);
-        (*twiddles)[i] = {static_cast<T>(cospi(fraction)), static_cast<T>(sinpi(fraction))};
-    }
+    // f_i is the fraction (8i + 1) / (8N).
+    sincospi_table<double>(
+        half, {.step = 8, .offset = 1, .denominator = 8 * static_cast<std::uint64_t>(n)},
+        [&](std::size_t i) { return first + step * static_cast<double>(i); },
+        [&](std::size_t i, SinCos<double> sc) { (*twiddles)[i] = {static_cast<T>(sc.cos), static_cast<T>(sc.sin)}; });
     return twiddles;
 }
 

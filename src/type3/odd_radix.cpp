@@ -1,6 +1,8 @@
 #include "type3/odd_radix.hpp"
 
-#include "trigonometry.hpp"
+#include <cstdint>
+
+#include "trig_table.hpp"
 
 namespace velta {
 
@@ -10,14 +12,13 @@ Result<std::vector<Complex<T>>> make_dct3_mixed_radix_twiddles(std::size_t r, st
     const std::size_t columns = n / r;
     auto table = try_allocate<Complex<T>>(rows * columns);
     if (!table) return fail(table.error());
-    // 2N in double: it cannot wrap where the size type is 32 bits.
-    const double denominator = 2.0 * static_cast<double>(n);
+    // sincospi in double at (r-1-2m) j / (2N), rounded to T.
     for (std::size_t m = 0; m < rows; ++m) {
-        for (std::size_t j = 0; j < columns; ++j) {
-            const double numerator = static_cast<double>(r - 1 - 2 * m) * static_cast<double>(j);
-            const SinCos<double> sc = sincospi(numerator / denominator);
-            (*table)[m * columns + j] = {static_cast<T>(sc.cos), static_cast<T>(sc.sin)};
-        }
+        const auto step = static_cast<std::int64_t>(r - 1 - 2 * m);
+        sincospi_table<double>(columns, {.step = step, .offset = 0, .denominator = 2 * static_cast<std::uint64_t>(n)},
+                               [&](std::size_t j, SinCos<double> sc) {
+                                   (*table)[m * columns + j] = {static_cast<T>(sc.cos), static_cast<T>(sc.sin)};
+                               });
     }
     return table;
 }

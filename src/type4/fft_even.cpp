@@ -1,9 +1,10 @@
 #include "fft_even.hpp"
 
+#include <cstdint>
 #include <string>
 
 #include "lanes.hpp"
-#include "twiddle.hpp"
+#include "trig_table.hpp"
 #include "util.hpp"
 
 namespace velta {
@@ -29,29 +30,23 @@ struct TableLayout {
 
 // The three rows, each value e^(i pi x) from sincospi(x) at x formed in double
 // (and rounded to single for the single table): -k/(2N) as (k * -2) / (4N),
-// -3k/(2N) as (3k * -2) / (4N), -(2k+1)/(4N) as ((2k+1) * -2) / (8N).
+// -3k/(2N) as (3k * -2) / (4N), -(2k+1)/(4N) as ((2k+1) * -2) / (8N), the last
+// row split by the parity of k.
 template <class T>
 void fill_twiddles(std::span<T> table, std::size_t n) {
     const TableLayout at(n);
-    const double four_n = 4.0 * static_cast<double>(n);
-    const double eight_n = 8.0 * static_cast<double>(n);
-    auto put = [&table](std::size_t re, std::size_t im, double x) {
-        const SinCos<T> sc = sincospi_of<T>(x);
-        table[re] = sc.cos;
-        table[im] = sc.sin;
+    const auto big_n = static_cast<std::uint64_t>(n);
+    auto row = [&](std::size_t count, FractionSequence fractions, std::size_t re, std::size_t im) {
+        sincospi_table<T>(count, fractions, [&table, re, im](std::size_t k, SinCos<T> sc) {
+            table[re + k] = sc.cos;
+            table[im + k] = sc.sin;
+        });
     };
-    for (std::size_t k = 0; k < n; ++k) {
-        const double kd = static_cast<double>(k);
-        put(at.first_re + k, at.first_im + k, (kd * -2.0) / four_n);
-        put(at.second_re + k, at.second_im + k, ((3.0 * kd) * -2.0) / four_n);
-        const std::size_t m = k / 2;
-        const double fraction = ((2.0 * kd + 1.0) * -2.0) / eight_n;
-        if (k % 2 == 0) {
-            put(at.even_re + m, at.even_im + m, fraction);
-        } else {
-            put(at.odd_re + m, at.odd_im + m, fraction);
-        }
-    }
+    row(n, {.step = -2, .offset = 0, .denominator = 4 * big_n}, at.first_re, at.first_im);
+    row(n, {.step = -6, .offset = 0, .denominator = 4 * big_n}, at.second_re, at.second_im);
+    // k = 2m: (4m+1) * -2; k = 2m+1: (4m+3) * -2.
+    row((n + 1) / 2, {.step = -8, .offset = -2, .denominator = 8 * big_n}, at.even_re, at.even_im);
+    row(n / 2, {.step = -8, .offset = -6, .denominator = 8 * big_n}, at.odd_re, at.odd_im);
 }
 
 // The real and imaginary parts of Width complex values from k on.

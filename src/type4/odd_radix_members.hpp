@@ -2,11 +2,12 @@
 // radix, so that the unrolled step is compiled once per radix and precision.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
-#include "trigonometry.hpp"
 #include "assert_equal.hpp"
 #include "lanes.hpp"
+#include "trig_table.hpp"
 #include "type4/odd_radix.hpp"
 #include "type4/odd_radix_step.hpp"
 #include "unroll.hpp"
@@ -48,11 +49,15 @@ void Dct4OddRadix<T, P>::fill_rotations(std::span<T> table, std::size_t n) {
         const T multiplier = static_cast<T>(h - t);
         T* cosines = table.data() + 2 * t * rows;
         T* sines = cosines + rows;
-        for (std::size_t i = 0; i < rows; ++i) {
-            const SinCos<T> sc = sincospi(((static_cast<T>(i) + T(0.5)) * multiplier) / length);
-            cosines[i] = sc.cos;
-            sines[i] = sc.sin;
-        }
+        // The fractions (2i+1)(h-t) / (2N).
+        const auto step = static_cast<std::int64_t>(h - t);
+        sincospi_table<T>(
+            rows, {.step = 2 * step, .offset = step, .denominator = 2 * static_cast<std::uint64_t>(n)},
+            [&](std::size_t i) { return ((static_cast<T>(i) + T(0.5)) * multiplier) / length; },
+            [&](std::size_t i, SinCos<T> sc) {
+                cosines[i] = sc.cos;
+                sines[i] = sc.sin;
+            });
     }
 }
 

@@ -12,9 +12,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "lanes.hpp"
-#include "twiddle.hpp"
+#include "trig_table.hpp"
 
 namespace velta::dct4_radix2 {
 
@@ -23,13 +24,11 @@ namespace velta::dct4_radix2 {
 // the sine negated.
 template <class T>
 void fill_pairs(T* pairs, std::size_t n) {
-    // 8N in double: it cannot wrap where the size type is 32 bits.
-    const double eight_n = 8.0 * static_cast<double>(n);
-    for (std::size_t j = 0; j < n / 2; ++j) {
-        const SinCos<T> sc = sincospi_of<T>((static_cast<double>(2 * j + 1) * -2.0) / eight_n);
-        pairs[2 * j] = sc.cos;
-        pairs[2 * j + 1] = -sc.sin;
-    }
+    sincospi_table<T>(n / 2, {.step = -4, .offset = -2, .denominator = 8 * static_cast<std::uint64_t>(n)},
+                      [pairs](std::size_t j, SinCos<T> sc) {
+                          pairs[2 * j] = sc.cos;
+                          pairs[2 * j + 1] = -sc.sin;
+                      });
 }
 
 // Pairs j .. j+Width-1 of the pre-rotation (Width 1 or lanes::count<T>);
