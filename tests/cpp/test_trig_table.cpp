@@ -1,11 +1,12 @@
 // The table generator against the library's own sincospi, cospi and tanpi,
-// bit for bit: every table the DCT-II and DST-II planners build for a length
-// N <= 65536, in both precisions, each entry's argument formed as that
+// bit for bit: every table the DCT-II, DST-II, DCT-III, DCT-IV and IMDCT
+// planners build for a length N <= 65536, in both precisions, each entry's argument formed as that
 // table's builder forms it. With VELTA_SLOW_TESTS=0 (the
 // sanitizer run) a sample of the lengths.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "trig_table.hpp"
@@ -183,6 +185,101 @@ void check_length(std::size_t n, const std::vector<SinCos<T>>& quarter_sample, s
     }
 }
 
+// sincospi at +a/(2N), a < N, from the quarter-sample reference of a when the
+// argument is the negation of that reference's argument (sin and cos are odd
+// and even, and correctly rounded), else the function's call.
+template <class T>
+SinCos<T> sincospi_half_fraction(T argument, std::size_t a, std::size_t n, const std::vector<SinCos<T>>& quarter_sample,
+                                 std::size_t stride) {
+    const T mirrored = static_cast<T>((static_cast<double>(a) * -2.0) / (4.0 * static_cast<double>(n)));
+    if (!same(argument, static_cast<T>(-mirrored))) return velta::sincospi(argument);
+    const SinCos<T> reference = quarter_sample[a * stride];
+    return {-reference.sin, reference.cos};
+}
+
+// The tables of the DCT-III, DCT-IV and IMDCT planners for a length n: the
+// odd-radix rows of the first radix that divides n; otherwise the DCT-IV's
+// radix-2 pairs (for every even n, and the even kernels up to 32) and its
+// FFT-even rows (n a multiple of 4 but no power of two).
+template <class T>
+void check_other_kinds(std::size_t n, const std::vector<SinCos<T>>& quarter_sample, std::size_t stride,
+                       Mismatches& mismatches) {
+    const auto big_n = static_cast<std::uint64_t>(n);
+    const double four_n = 4.0 * static_cast<double>(n);
+    const double eight_n = 8.0 * static_cast<double>(n);
+
+    // DCT-IV radix p: for each multiplier c = 1 ... (p-1)/2, sincospi at
+    // ((i + 1/2) c) / N, i < N/p, every operation in the sample precision.
+    const std::size_t dct4_radices[] = {9, 7, 5, 11, 13, 17, 19, 3};
+    const auto radix = std::find_if(std::begin(dct4_radices), std::end(dct4_radices), [n](std::size_t p) { return n % p == 0; });
+    if (radix != std::end(dct4_radices)) {
+        const std::size_t rows = n / *radix;
+        for (std::size_t c = 1; c <= (*radix - 1) / 2; ++c) {
+            const auto argument = [&](std::size_t i) {
+                return ((static_cast<T>(i) + T(0.5)) * static_cast<T>(c)) / static_cast<T>(n);
+            };
+            const auto step = static_cast<std::int64_t>(c);
+            compare<SinCos<T>>(
+                "DCT-IV odd radix", n, rows,
+                [&](auto store) { velta::sincospi_table<T>(rows, {2 * step, step, 2 * big_n}, argument, store); },
+                [&](std::size_t i) { return sincospi_half_fraction<T>(argument(i), (2 * i + 1) * c, n, quarter_sample, stride); },
+                mismatches);
+        }
+    }
+    if (n % 2 == 0 && (radix == std::end(dct4_radices) || n <= 32)) {
+        // sincospi(((2j+1) * -2) / (8N)), j < N/2.
+        sincospi_nearest<T>(
+            "DCT-IV radix 2", n, n / 2, {-4, -2, 8 * big_n},
+            [&](std::size_t j) { return (static_cast<double>(2 * j + 1) * -2.0) / eight_n; }, mismatches);
+    }
+    if (n % 4 == 0 && radix == std::end(dct4_radices) && !std::has_single_bit(n)) {
+        // sincospi((3k * -2) / (4N)), k < N, and sincospi(((2k+1) * -2) / (8N)) at the even k, then the odd k.
+        sincospi_nearest<T>(
+            "DCT-IV FFT even, 3k", n, n, {-6, 0, 4 * big_n},
+            [&](std::size_t k) { return (static_cast<double>(3 * k) * -2.0) / four_n; }, mismatches);
+        for (const std::size_t parity : {0, 1}) {
+            sincospi_nearest<T>(
+                "DCT-IV FFT even, 2k+1", n, n / 2, {-8, -2 - 4 * static_cast<std::int64_t>(parity), 8 * big_n},
+                [&](std::size_t m) { return (static_cast<double>(4 * m + 2 * parity + 1) * -2.0) / eight_n; },
+                mismatches);
+        }
+    }
+
+    if constexpr (std::is_same_v<T, double>) {
+        // DCT-III radix r, the first of 9, 7, 5, 3 that divides N: sincospi in
+        // double at ((r-1-2m) j) / (2N), m < r/2, j < N/r (rounded to single
+        // for the single tables).
+        for (const std::size_t r : {9, 7, 5, 3}) {
+            if (n % r != 0) continue;
+            for (std::size_t m = 0; m < r / 2; ++m) {
+                const std::size_t c = r - 1 - 2 * m;
+                const auto argument = [&](std::size_t j) {
+                    return (static_cast<double>(c) * static_cast<double>(j)) / (2.0 * static_cast<double>(n));
+                };
+                compare<SinCos<double>>(
+                    "DCT-III odd radix", n, n / r,
+                    [&](auto store) {
+                        velta::sincospi_table<double>(n / r, {static_cast<std::int64_t>(c), 0, 2 * big_n}, store);
+                    },
+                    [&](std::size_t j) { return sincospi_half_fraction<double>(argument(j), c * j, n, quarter_sample, stride); },
+                    mismatches);
+            }
+            break;
+        }
+        // IMDCT of even N >= 4: sincospi in double at 1/(8N) + (1/N) i, i < N/2,
+        // each division done once (rounded to single for the single tables).
+        if (n % 2 == 0 && n >= 4) {
+            const double first = 1.0 / (8.0 * static_cast<double>(n));
+            const double step = 1.0 / static_cast<double>(n);
+            const auto argument = [&](std::size_t i) { return first + step * static_cast<double>(i); };
+            compare<SinCos<double>>(
+                "IMDCT", n, n / 2,
+                [&](auto store) { velta::sincospi_table<double>(n / 2, {8, 1, 8 * big_n}, argument, store); },
+                [&](std::size_t i) { return velta::sincospi(argument(i)); }, mismatches);
+        }
+    }
+}
+
 // The lengths checked, every length up to 65536 or a sample of them, each
 // with its hub: the largest multiple of it up to 65536 (in the sample, the
 // length itself). Hubs with their lengths, the largest hub first.
@@ -211,7 +308,10 @@ void check_all_lengths() {
         for (std::size_t i; (i = next.fetch_add(1)) < hubs.size();) {
             const std::size_t hub = *std::max_element(hubs[i].begin(), hubs[i].end());
             const std::vector<SinCos<T>> references = quarter_sample_references<T>(hub);
-            for (const std::size_t n : hubs[i]) check_length<T>(n, references, hub / n, mismatches);
+            for (const std::size_t n : hubs[i]) {
+                check_length<T>(n, references, hub / n, mismatches);
+                check_other_kinds<T>(n, references, hub / n, mismatches);
+            }
             lengths += hubs[i].size();
         }
     };
