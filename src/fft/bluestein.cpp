@@ -29,37 +29,32 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
     auto inner = plan_forward<T>(*m);
     if (!inner) return std::unexpected(std::move(inner.error()));
     if (!checked_add(*m, (*inner)->scratch_length())) return std::unexpected(EngineError::too_big(n));
+    // The roots of 2n up to n; the rest are their conjugates.
     auto roots = allocate_table<Complex<double>>(n + 1);
     if (!roots) return std::unexpected(std::move(roots.error()));
-    auto exact_chirp = allocate_table<Complex<double>>(n);
-    if (!exact_chirp) return std::unexpected(std::move(exact_chirp.error()));
     auto chirp = allocate_table<Complex<T>>(n);
     if (!chirp) return std::unexpected(std::move(chirp.error()));
     auto exact_kernel = allocate_table<Complex<double>>(*m);
     if (!exact_kernel) return std::unexpected(std::move(exact_kernel.error()));
-    auto kernel = allocate_table<Complex<T>>(*m);
-    if (!kernel) return std::unexpected(std::move(kernel.error()));
 
-    // e^(-i pi k^2/n) = e^(-2 pi i (k^2 mod 2n)/2n), from the roots of 2n up
-    // to n and their conjugates; k^2 mod 2n advances by 2k + 1 < 2n.
+    // c[k] = e^(-i pi k^2/n) = e^(-2 pi i (k^2 mod 2n)/2n); k^2 mod 2n
+    // advances by 2k + 1 < 2n. The kernel holds the conjugate chirp at the
+    // offsets -(n-1) ... n-1, taken modulo m.
     const std::uint64_t period = 2 * static_cast<std::uint64_t>(n);
     fill_roots_of_unity<double>(period, *roots);
     std::uint64_t square = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        (*exact_chirp)[k] = square <= n ? (*roots)[square] : (*roots)[period - square].conj();
-        (*chirp)[k] = {static_cast<T>((*exact_chirp)[k].re), static_cast<T>((*exact_chirp)[k].im)};
+        const Complex<double> c = square <= n ? (*roots)[square] : (*roots)[period - square].conj();
+        (*chirp)[k] = {static_cast<T>(c.re), static_cast<T>(c.im)};
+        (*exact_kernel)[k] = c.conj();
+        if (k > 0) (*exact_kernel)[*m - k] = c.conj();
         square += 2 * static_cast<std::uint64_t>(k) + 1;
         if (square >= period) square -= period;
     }
-    // The conjugate chirp at the offsets -(n-1) ... n-1, taken modulo m.
-    (*exact_kernel)[0] = (*exact_chirp)[0].conj();
-    for (std::size_t k = 1; k < n; ++k) {
-        (*exact_kernel)[k] = (*exact_chirp)[k].conj();
-        (*exact_kernel)[*m - k] = (*exact_chirp)[k].conj();
-    }
     if (auto transformed = transform_in_double(*exact_kernel, same_plan_in_double(**inner)); !transformed)
         return std::unexpected(std::move(transformed.error()));
-    divide_and_round(*exact_kernel, static_cast<double>(*m), *kernel);
+    auto kernel = divided_and_rounded<T>(std::move(*exact_kernel), static_cast<double>(*m));
+    if (!kernel) return std::unexpected(std::move(kernel.error()));
 
     return std::make_unique<const BluesteinFft>(std::move(*inner), std::move(*chirp), std::move(*kernel));
 }

@@ -8,10 +8,12 @@
 #include <expected>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "complex.hpp"
 #include "fft/engine_error.hpp"
+#include "fft/tables.hpp"
 
 namespace velta::fft {
 
@@ -53,13 +55,23 @@ const ForwardTransform<double>* same_plan_in_double(const ForwardTransform<T>& p
     }
 }
 
-// out[k] = exact[k] / divisor, rounded to T: a product with the rounded
-// reciprocal, which adds no more than a rounding of double precision.
+// exact[k] / divisor, rounded to T: a product with the rounded reciprocal,
+// which adds no more than a rounding of double precision. In double
+// precision the values are divided where they are.
 template <class T>
-void divide_and_round(const std::vector<Complex<double>>& exact, double divisor, std::vector<Complex<T>>& out) {
+std::expected<std::vector<Complex<T>>, EngineError> divided_and_rounded(std::vector<Complex<double>>&& exact,
+                                                                        double divisor) {
     const double reciprocal = 1.0 / divisor;
-    for (std::size_t k = 0; k < exact.size(); ++k)
-        out[k] = {static_cast<T>(exact[k].re * reciprocal), static_cast<T>(exact[k].im * reciprocal)};
+    if constexpr (std::is_same_v<T, double>) {
+        for (Complex<double>& value : exact) value = {value.re * reciprocal, value.im * reciprocal};
+        return std::move(exact);
+    } else {
+        auto out = allocate_table<Complex<T>>(exact.size());
+        if (!out) return out;
+        for (std::size_t k = 0; k < exact.size(); ++k)
+            (*out)[k] = {static_cast<T>(exact[k].re * reciprocal), static_cast<T>(exact[k].im * reciprocal)};
+        return out;
+    }
 }
 
 extern template std::expected<TransformPointer<float>, EngineError> plan_forward<float>(std::size_t);

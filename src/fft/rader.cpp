@@ -38,8 +38,6 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     if (!roots) return std::unexpected(std::move(roots.error()));
     auto exact_kernel = allocate_table<Complex<double>>(convolution_length);
     if (!exact_kernel) return std::unexpected(std::move(exact_kernel.error()));
-    auto kernel = allocate_table<Complex<T>>(convolution_length);
-    if (!kernel) return std::unexpected(std::move(kernel.error()));
 
     // g^q: the first powers one after the other, the rest each from the one
     // `stride` places before, so that the products do not wait on each other.
@@ -59,7 +57,8 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     for (std::size_t q = 0; q < convolution_length; ++q) (*exact_kernel)[q] = (*roots)[(*output_order)[q]];
     if (auto transformed = transform_in_double(*exact_kernel, same_plan_in_double(**inner)); !transformed)
         return std::unexpected(std::move(transformed.error()));
-    divide_and_round(*exact_kernel, static_cast<double>(convolution_length), *kernel);
+    auto kernel = divided_and_rounded<T>(std::move(*exact_kernel), static_cast<double>(convolution_length));
+    if (!kernel) return std::unexpected(std::move(kernel.error()));
 
     return std::make_unique<const RaderFft>(std::move(*inner), std::move(*input_order), std::move(*output_order),
                                             std::move(*kernel));

@@ -8,20 +8,16 @@
 
 namespace velta::fft {
 
-// e^(-2 pi i r/d) for d >= 1, evaluated in double precision and rounded to T.
-// The angle is reduced exactly in integers first, so conjugate entries
-// (r and d - r) come out exact conjugates.
-template <class T>
-Complex<T> root_of_unity(std::uint64_t r, std::uint64_t d);
-
-// out[r] = root_of_unity<T>(r, d) for every r < out.size() <= d, at a few
-// nanoseconds an entry: the first half from the table generator, the rest as
-// their conjugates.
+// out[r] = e^(-2 pi i r/d) for every r < out.size() <= d, each evaluated in
+// double precision and rounded to T. Only the first eighth of the circle (a
+// quarter or a half, as far as d's factors of two allow) is evaluated, by the
+// table generator; every further root is an earlier one with its parts
+// swapped or negated, exactly, by the symmetries
+//     w(d/4 - r) = -i conj w(r),  w(d/2 - r) = -conj w(r),  w(d - r) = conj w(r)
+// of w(r) = e^(-2 pi i r/d).
 template <class T>
 void fill_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out);
 
-extern template Complex<float> root_of_unity<float>(std::uint64_t, std::uint64_t);
-extern template Complex<double> root_of_unity<double>(std::uint64_t, std::uint64_t);
 extern template void fill_roots_of_unity<float>(std::uint64_t, std::span<Complex<float>>);
 extern template void fill_roots_of_unity<double>(std::uint64_t, std::span<Complex<double>>);
 
