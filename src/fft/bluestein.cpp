@@ -51,9 +51,7 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
         square += 2 * static_cast<std::uint64_t>(k) + 1;
         if (square >= period) square -= period;
     }
-    if (auto transformed = transform_in_double(*exact_kernel, same_plan_in_double(**inner)); !transformed)
-        return std::unexpected(std::move(transformed.error()));
-    auto kernel = divided_and_rounded<T>(std::move(*exact_kernel), static_cast<double>(*m));
+    auto kernel = divided_transform<T>(**inner, std::move(*exact_kernel), static_cast<double>(*m));
     if (!kernel) return std::unexpected(std::move(kernel.error()));
 
     return std::make_unique<const BluesteinFft>(std::move(*inner), std::move(*chirp), std::move(*kernel));

@@ -40,36 +40,30 @@ using TransformPointer = std::unique_ptr<const ForwardTransform<T>>;
 template <class T>
 std::expected<TransformPointer<T>, EngineError> plan_forward(std::size_t n);
 
-// The forward DFT of `values` in double precision: tables of the single-
-// precision plans are computed this way too, then rounded once. `planned`, when
-// given, is a plan of that length already made; otherwise one is made here.
-Outcome transform_in_double(std::vector<Complex<double>>& values, const ForwardTransform<double>* planned = nullptr);
-
-// The plan itself when it is one in double precision, for transform_in_double.
+// The forward DFT of `values` by `plan` (of that length), in T's own
+// precision, each bin then divided by `divisor` in double precision and
+// rounded to T: the kernels of the prime-length algorithms, whose values are
+// evaluated in double precision and need no plan of their own.
 template <class T>
-const ForwardTransform<double>* same_plan_in_double(const ForwardTransform<T>& plan) {
-    if constexpr (std::is_same_v<T, double>) {
-        return &plan;
-    } else {
-        return nullptr;
-    }
-}
-
-// exact[k] / divisor, rounded to T: a product with the rounded reciprocal,
-// which adds no more than a rounding of double precision. In double
-// precision the values are divided where they are.
-template <class T>
-std::expected<std::vector<Complex<T>>, EngineError> divided_and_rounded(std::vector<Complex<double>>&& exact,
-                                                                        double divisor) {
+std::expected<std::vector<Complex<T>>, EngineError> divided_transform(const ForwardTransform<T>& plan,
+                                                                      std::vector<Complex<double>>&& values,
+                                                                      double divisor) {
+    auto scratch = allocate_table<Complex<T>>(plan.scratch_length());
+    if (!scratch) return std::unexpected(std::move(scratch.error()));
     const double reciprocal = 1.0 / divisor;
     if constexpr (std::is_same_v<T, double>) {
-        for (Complex<double>& value : exact) value = {value.re * reciprocal, value.im * reciprocal};
-        return std::move(exact);
+        plan.run(values.data(), scratch->data());
+        for (Complex<double>& value : values) value = {value.re * reciprocal, value.im * reciprocal};
+        return std::move(values);
     } else {
-        auto out = allocate_table<Complex<T>>(exact.size());
+        auto out = allocate_table<Complex<T>>(values.size());
         if (!out) return out;
-        for (std::size_t k = 0; k < exact.size(); ++k)
-            (*out)[k] = {static_cast<T>(exact[k].re * reciprocal), static_cast<T>(exact[k].im * reciprocal)};
+        for (std::size_t k = 0; k < values.size(); ++k)
+            (*out)[k] = {static_cast<T>(values[k].re), static_cast<T>(values[k].im)};
+        plan.run(out->data(), scratch->data());
+        for (Complex<T>& value : *out)
+            value = {static_cast<T>(static_cast<double>(value.re) * reciprocal),
+                     static_cast<T>(static_cast<double>(value.im) * reciprocal)};
         return out;
     }
 }

@@ -98,20 +98,6 @@ std::expected<TransformPointer<T>, EngineError> plan_forward(std::size_t n) {
     }
 }
 
-Outcome transform_in_double(std::vector<Complex<double>>& values, const ForwardTransform<double>* planned) {
-    TransformPointer<double> own;
-    if (!planned) {
-        auto transform = plan_forward<double>(values.size());
-        if (!transform) return std::unexpected(std::move(transform.error()));
-        own = std::move(*transform);
-        planned = own.get();
-    }
-    auto scratch = allocate_table<Complex<double>>(planned->scratch_length());
-    if (!scratch) return std::unexpected(std::move(scratch.error()));
-    planned->run(values.data(), scratch->data());
-    return {};
-}
-
 template std::expected<TransformPointer<float>, EngineError> plan_forward<float>(std::size_t);
 template std::expected<TransformPointer<double>, EngineError> plan_forward<double>(std::size_t);
 

@@ -55,9 +55,7 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     for (std::size_t q = 1; q < convolution_length; ++q) (*output_order)[q] = (*input_order)[convolution_length - q];
     fill_roots_of_unity<double>(p, *roots);
     for (std::size_t q = 0; q < convolution_length; ++q) (*exact_kernel)[q] = (*roots)[(*output_order)[q]];
-    if (auto transformed = transform_in_double(*exact_kernel, same_plan_in_double(**inner)); !transformed)
-        return std::unexpected(std::move(transformed.error()));
-    auto kernel = divided_and_rounded<T>(std::move(*exact_kernel), static_cast<double>(convolution_length));
+    auto kernel = divided_transform<T>(**inner, std::move(*exact_kernel), static_cast<double>(convolution_length));
     if (!kernel) return std::unexpected(std::move(kernel.error()));
 
     return std::make_unique<const RaderFft>(std::move(*inner), std::move(*input_order), std::move(*output_order),
