@@ -81,7 +81,7 @@ void compare(const char* table, std::size_t n, std::size_t count, Generate gener
 
 // A table whose builder leaves the arguments to the generator (the doubles
 // nearest the fractions, rounded to T), against sincospi at the argument of
-// the Part's formula.
+// its builder's formula.
 template <class T, class Argument>
 void sincospi_nearest(const char* table, std::size_t n, std::size_t count, FractionSequence f, Argument argument,
                       Mismatches& mismatches) {
