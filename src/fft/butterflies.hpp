@@ -149,6 +149,41 @@ VELTA_FFT_INLINE void odd_radix_butterfly(std::size_t p, const T* cosines, const
 // keeps in registers; from 11 on no register file holds them, and copying
 // them into every pass cost more than loading them (17 points: 400 -> 180 ns
 // in double).
+// odd_radix_butterfly for one transform alone (lanes of one value): t and u
+// side by side in one vector of two values, (s_m, d_m) times the pair
+// ((cos, cos), (sin, sin)) of (j, m) at coefficient_pairs[2 ((j-1) h + m-1)],
+// one product and one sum per step where there were two of each. Every lane
+// rounds as t or u there does (the -0 that starts u's lane leaves a sum as it
+// is), so the bits are the same.
+template <class T>
+VELTA_FFT_INLINE void odd_radix_single(std::size_t p, const Complex<T>* coefficient_pairs, Lanes<T, 1>* a,
+                                       Lanes<T, 2>* sums_and_differences) {
+    using Two = Lanes<T, 2>;
+    const std::size_t h = (p - 1) / 2;
+    Lanes<T, 1> total = a[0];
+#pragma GCC unroll 16
+    for (std::size_t m = 1; m <= h; ++m) {
+        const Lanes<T, 1> sum = a[m] + a[p - m];
+        const Lanes<T, 1> difference = a[m] - a[p - m];
+        total = total + sum;
+        sums_and_differences[m] = {__builtin_shufflevector(sum.v, difference.v, 0, 1, 2, 3)};
+    }
+    const Two start = {__builtin_shufflevector(a[0].v, typename Lanes<T, 1>::Vector{T(-0.0), T(-0.0)}, 0, 1, 2, 3)};
+#pragma GCC unroll 16
+    for (std::size_t j = 1; j <= h; ++j) {
+        const Complex<T>* pairs = coefficient_pairs + 2 * (j - 1) * h;
+        Two both = Two{sums_and_differences[1].v * Two::load(pairs).v} + start;
+#pragma GCC unroll 16
+        for (std::size_t m = 2; m <= h; ++m)
+            both = both + Two{sums_and_differences[m].v * Two::load(pairs + 2 * (m - 1)).v};
+        const Lanes<T, 1> t = {__builtin_shufflevector(both.v, both.v, 0, 1)};
+        const Lanes<T, 1> turned = times_minus_i(Lanes<T, 1>{__builtin_shufflevector(both.v, both.v, 2, 3)});
+        a[j] = t + turned;
+        a[p - j] = t - turned;
+    }
+    a[0] = total;
+}
+
 // The largest odd radix whose constants (2 ((p-1)/2)^2 values) a pass keeps in registers.
 inline constexpr std::size_t largest_held_radix = 7;
 
@@ -160,12 +195,19 @@ struct OddRadix {
     using Table = std::conditional_t<holds_constants, std::array<T, half * half>, const T*>;
     Table cosines;
     Table sines;
+    // From 11 on, the constants as odd_radix_single reads them.
+    const Complex<T>* coefficient_pairs = nullptr;
 
     template <class C>
     VELTA_FFT_INLINE void operator()(C* a) const {
-        C sums[half + 1];
-        C differences[half + 1];
-        odd_radix_butterfly(P, &cosines[0], &sines[0], a, sums, differences);
+        if constexpr (!holds_constants && std::is_same_v<C, Lanes<T, 1>>) {
+            Lanes<T, 2> sums_and_differences[half + 1];
+            odd_radix_single(P, coefficient_pairs, a, sums_and_differences);
+        } else {
+            C sums[half + 1];
+            C differences[half + 1];
+            odd_radix_butterfly(P, &cosines[0], &sines[0], a, sums, differences);
+        }
     }
 };
 

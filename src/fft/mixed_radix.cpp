@@ -41,14 +41,15 @@ void planned_pass(const ForwardTransform<T>& inner, const Pass<T>& pass, Complex
 }
 
 template <class T, std::size_t P>
-OddRadix<T, P> odd_radix(const std::vector<T>& cosines, const std::vector<T>& sines) {
+OddRadix<T, P> odd_radix(const typename MixedRadixFft<T>::Stage& stage) {
     OddRadix<T, P> butterfly;
     if constexpr (OddRadix<T, P>::holds_constants) {
-        std::copy(cosines.begin(), cosines.end(), butterfly.cosines.begin());
-        std::copy(sines.begin(), sines.end(), butterfly.sines.begin());
+        std::copy(stage.cosines.begin(), stage.cosines.end(), butterfly.cosines.begin());
+        std::copy(stage.sines.begin(), stage.sines.end(), butterfly.sines.begin());
     } else {
-        butterfly.cosines = cosines.data();
-        butterfly.sines = sines.data();
+        butterfly.cosines = stage.cosines.data();
+        butterfly.sines = stage.sines.data();
+        butterfly.coefficient_pairs = stage.coefficient_pairs.data();
     }
     return butterfly;
 }
@@ -74,14 +75,14 @@ void run_passes(const Stage<T>* stages, std::size_t count, std::size_t n, const 
         } else {
             switch (stage.radix) {
                 case 2: run_pass(Radix2{}, pass, wide); break;
-                case 3: run_pass(odd_radix<T, 3>(stage.cosines, stage.sines), pass, wide); break;
+                case 3: run_pass(odd_radix<T, 3>(stage), pass, wide); break;
                 case 4: run_pass(Radix4{}, pass, wide); break;
-                case 5: run_pass(odd_radix<T, 5>(stage.cosines, stage.sines), pass, wide); break;
-                case 7: run_pass(odd_radix<T, 7>(stage.cosines, stage.sines), pass, wide); break;
+                case 5: run_pass(odd_radix<T, 5>(stage), pass, wide); break;
+                case 7: run_pass(odd_radix<T, 7>(stage), pass, wide); break;
                 case 8: run_pass(Radix8<T>{stage.cosines[0]}, pass, wide); break;
-                case 11: run_pass(odd_radix<T, 11>(stage.cosines, stage.sines), pass, wide); break;
-                case 13: run_pass(odd_radix<T, 13>(stage.cosines, stage.sines), pass, wide); break;
-                case 17: run_pass(odd_radix<T, 17>(stage.cosines, stage.sines), pass, wide); break;
+                case 11: run_pass(odd_radix<T, 11>(stage), pass, wide); break;
+                case 13: run_pass(odd_radix<T, 13>(stage), pass, wide); break;
+                case 17: run_pass(odd_radix<T, 17>(stage), pass, wide); break;
                 case 16: {
                     const Radix16<T> butterfly{{stage.cosines[0], stage.cosines[1]}, stage.cosines[2]};
                     run_pass(butterfly, pass, wide);
@@ -124,7 +125,7 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
     stages.reserve(factors.size());
     std::size_t l1 = 1;
     for (std::size_t p : factors) {
-        Stage stage{p, l1, n / (l1 * p), {}, {}, {}, {}};
+        Stage stage{p, l1, n / (l1 * p), {}, {}, {}, {}, {}};
         if (stage.ido > 1) {
             constexpr std::size_t g = twiddle_group<T>;
             const std::size_t groups = stage.ido / g + 1;
@@ -160,6 +161,13 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
                     stage.cosines[(j - 1) * h + m - 1] = root.re;
                     stage.sines[(j - 1) * h + m - 1] = -root.im;
                 }
+            if (p > largest_held_radix && p <= 17) {
+                stage.coefficient_pairs.resize(2 * h * h);
+                for (std::size_t k = 0; k < h * h; ++k) {
+                    stage.coefficient_pairs[2 * k] = {stage.cosines[k], stage.cosines[k]};
+                    stage.coefficient_pairs[2 * k + 1] = {stage.sines[k], stage.sines[k]};
+                }
+            }
         }
         stages.push_back(std::move(stage));
         l1 *= p;

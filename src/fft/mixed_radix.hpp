@@ -28,6 +28,8 @@ public:
         // Radix 8: cos(pi/4); radix 16: e^(-2 pi i/16) as re, im, then cos(pi/4).
         std::vector<T> cosines;
         std::vector<T> sines;
+        // Odd radices from 11 on: the same, paired for odd_radix_single.
+        std::vector<Complex<T>> coefficient_pairs;
         TransformPointer<T> inner;  // large primes only
     };
 

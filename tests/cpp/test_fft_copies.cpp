@@ -70,6 +70,7 @@ TYPED_TEST(FftCopies, PassesAgreeBitForBit) {
             EXPECT_TRUE(same_bits(wide, baseline)) << "radix " << p << ", ido " << g.ido << ", l1 " << g.l1;
         }
     };
+    std::vector<Complex<T>> pairs;
     auto odd = [&]<std::size_t P>() {
         fft::OddRadix<T, P> butterfly;
         if constexpr (fft::OddRadix<T, P>::holds_constants) {
@@ -78,6 +79,11 @@ TYPED_TEST(FftCopies, PassesAgreeBitForBit) {
         } else {
             butterfly.cosines = constants.data();
             butterfly.sines = constants.data() + table;
+            pairs.clear();
+            for (std::size_t k = 0; k < fft::OddRadix<T, P>::half * fft::OddRadix<T, P>::half; ++k)
+                pairs.insert(pairs.end(), {{butterfly.cosines[k], butterfly.cosines[k]},
+                                           {butterfly.sines[k], butterfly.sines[k]}});
+            butterfly.coefficient_pairs = pairs.data();
         }
         compare(butterfly, P);
     };
