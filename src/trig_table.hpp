@@ -28,7 +28,8 @@
 // error bound cannot change the rounded result, and an entry whose test fails
 // (about one in ten thousand: values near a zero of the function, single-
 // precision arguments below 2^-13, and every multiple of 1/2) is the library
-// function's own call. Nothing is allocated.
+// function's own call. Tables shorter than the rotations they would start
+// from are the function's calls throughout. Nothing is allocated.
 #pragma once
 
 #include <algorithm>
@@ -118,10 +119,28 @@ extern template void Rotations::next<double, Function::SinCos>(std::size_t, bool
 extern template void Rotations::next<double, Function::Cos>(std::size_t, bool, Block<double>&);
 extern template void Rotations::next<double, Function::TanCos>(std::size_t, bool, Block<double>&);
 
+// Below this many entries the calls cost less than the rotations a table
+// starts from (measured: a float call takes about 10 ns, a double one 50 ns).
+template <class T>
+inline constexpr std::size_t direct_below = std::is_same_v<T, float> ? 256 : 8;
+
 template <class T, Function F, class Argument, class Exact, class Store>
 void fill(std::size_t count, FractionSequence fractions, Argument& argument, Exact exact, Store& store) {
     if (count == 0) return;
     constexpr bool nearest = std::is_same_v<Argument, Nearest>;
+    if (count < direct_below<T>) {
+        for (std::size_t j = 0; j < count; ++j) {
+            if constexpr (nearest) {
+                // j step + offset exactly (j step alone without an offset, so that a zero keeps its sign).
+                double numerator = static_cast<double>(fractions.step) * static_cast<double>(j);
+                if (fractions.offset != 0) numerator += static_cast<double>(fractions.offset);
+                store(j, exact(static_cast<T>(numerator / static_cast<double>(fractions.denominator))));
+            } else {
+                store(j, exact(static_cast<T>(argument(j))));
+            }
+        }
+        return;
+    }
     Rotations rotations(fractions, count);
     Block<T> block;
     for (std::size_t start = 0; start < count; start += rotations.block_length()) {
