@@ -7,34 +7,32 @@
 
 namespace velta {
 
+// The constant as T: its double or its single value, each written out.
+template <class T>
+constexpr T of_precision(double double_value, float single_value) {
+    if constexpr (std::is_same_v<T, double>) {
+        return double_value;
+    } else {
+        return single_value;
+    }
+}
+
 // sqrt(1/2), correctly rounded.
 template <class T>
 constexpr T sqrt_half() {
-    if constexpr (std::is_same_v<T, double>) {
-        return 0.7071067811865476;
-    } else {
-        return 0.70710677f;
-    }
+    return of_precision<T>(0.7071067811865476, 0.70710677f);
 }
 
 // sqrt(2), correctly rounded.
 template <class T>
 constexpr T sqrt2() {
-    if constexpr (std::is_same_v<T, double>) {
-        return 1.4142135623730951;
-    } else {
-        return 1.4142135f;
-    }
+    return of_precision<T>(1.4142135623730951, 1.4142135f);
 }
 
 // sqrt(3), correctly rounded (double bits 0x3ffbb67ae8584caa, float bits 0x3fddb3d7).
 template <class T>
 constexpr T sqrt3() {
-    if constexpr (std::is_same_v<T, double>) {
-        return 1.7320508075688772;
-    } else {
-        return 1.7320508f;
-    }
+    return of_precision<T>(1.7320508075688772, 1.7320508f);
 }
 
 // sin(pi/3) = cos(pi/6) as the kernels that hold it store it. Double: the cosine
