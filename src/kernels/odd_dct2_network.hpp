@@ -16,9 +16,9 @@
 #pragma once
 
 #include <cstddef>
-#include <type_traits>
 #include <utility>
 
+#include "kernels/constants.hpp"
 #include "kernels/odd_dct2_constants.hpp"
 
 namespace velta {
@@ -59,20 +59,12 @@ constexpr Coefficient sine_coefficient(std::size_t n, std::size_t j, std::size_t
 
 template <class T, std::size_t N>
 constexpr T cos_constant(std::size_t a) {
-    if constexpr (std::is_same_v<T, double>) {
-        return OddDct2Constants<N>::cos64[a - 1];
-    } else {
-        return OddDct2Constants<N>::cos32[a - 1];
-    }
+    return of_precision<T>(OddDct2Constants<N>::cos64[a - 1], OddDct2Constants<N>::cos32[a - 1]);
 }
 
 template <class T, std::size_t N>
 constexpr T sin_constant(std::size_t a) {
-    if constexpr (std::is_same_v<T, double>) {
-        return OddDct2Constants<N>::sin64[a - 1];
-    } else {
-        return OddDct2Constants<N>::sin32[a - 1];
-    }
+    return of_precision<T>(OddDct2Constants<N>::sin64[a - 1], OddDct2Constants<N>::sin32[a - 1]);
 }
 
 // +-C_a, +-S_a (or +-1, 0) of a cosine or sine coefficient, as T.
