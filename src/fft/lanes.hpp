@@ -85,19 +85,6 @@ struct Lanes {
         return reinterpret_cast<Vector>(reinterpret_cast<BitVector>(x) ^ sign_bits);
     }
     VELTA_FFT_INLINE static Vector imaginary_negated(Vector x) { return part_negated<1>(x); }
-    // The value in every imaginary position copied into the real one beside it.
-    VELTA_FFT_INLINE static Vector imaginary_parts_doubled(Vector x) {
-        if constexpr (L == 1) return __builtin_shufflevector(x, x, 1, 1);
-        if constexpr (L == 2) return __builtin_shufflevector(x, x, 1, 1, 3, 3);
-        if constexpr (L == 4) return __builtin_shufflevector(x, x, 1, 1, 3, 3, 5, 5, 7, 7);
-    }
-    // The value in every real position copied into the imaginary one beside it.
-    VELTA_FFT_INLINE static Vector real_parts_doubled(Vector x) {
-        if constexpr (L == 1) return __builtin_shufflevector(x, x, 0, 0);
-        if constexpr (L == 2) return __builtin_shufflevector(x, x, 0, 0, 2, 2);
-        if constexpr (L == 4) return __builtin_shufflevector(x, x, 0, 0, 2, 2, 4, 4, 6, 6);
-    }
-
     VELTA_FFT_INLINE friend Lanes operator+(const Lanes& a, const Lanes& b) { return {a.v + b.v}; }
     VELTA_FFT_INLINE friend Lanes operator-(const Lanes& a, const Lanes& b) { return {a.v - b.v}; }
     VELTA_FFT_INLINE friend Lanes operator*(const Lanes& a, T s) { return {a.v * s}; }
@@ -106,27 +93,6 @@ struct Lanes {
     // a.im w.re + a.re w.im), which rounds exactly as a * w of Complex<T>.
     VELTA_FFT_INLINE Lanes turned_by(const Lanes& real_pair, const Lanes& signed_imaginary) const {
         return {v * real_pair.v + swapped() * signed_imaginary.v};
-    }
-    // The product with the twiddles w[0 ... L-1]: (a.re w.re - a.im w.im,
-    // a.im w.re + a.re w.im), each product and sum rounded once, as a * w of
-    // Complex<T> rounds them.
-    VELTA_FFT_INLINE Lanes times_twiddles(const Complex<T>* w) const {
-        const Vector twiddles = load(w).v;
-        const Vector real_parts = real_parts_doubled(twiddles);
-        const Vector imaginary_parts = imaginary_parts_doubled(twiddles);
-        return {subtracted_then_added(v * real_parts, swapped() * imaginary_parts)};
-    }
-    // (x.re - y.re, x.im + y.im) in every lane. Vectors of 32 bytes run only
-    // where AVX does, whose add-subtract instruction this shuffle becomes;
-    // narrower ones flip the signs instead, one operation where the shuffle
-    // would take three.
-    VELTA_FFT_INLINE static Vector subtracted_then_added(Vector x, Vector y) {
-        if constexpr (sizeof(Vector) == 32 && L == 2)
-            return __builtin_shufflevector(x - y, x + y, 0, 5, 2, 7);
-        else if constexpr (sizeof(Vector) == 32 && L == 4)
-            return __builtin_shufflevector(x - y, x + y, 0, 9, 2, 11, 4, 13, 6, 15);
-        else
-            return x + part_negated<0>(y);
     }
 };
 

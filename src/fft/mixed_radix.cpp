@@ -33,7 +33,7 @@ void planned_pass(const ForwardTransform<T>& inner, const Pass<T>& pass, Complex
                 for (std::size_t j = 1; j < p; ++j) out[out_stride * j] = work[j];
             } else {
                 for (std::size_t j = 1; j < p; ++j) {
-                    out[i + out_stride * j] = work[j] * pass.tw[twiddle_index<T>(p, j, i)];
+                    out[i + out_stride * j] = work[j] * twiddle_at(pass.tw, twiddle_index<T>(p, j, i));
                 }
             }
         }
@@ -129,12 +129,17 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
         if (stage.ido > 1) {
             constexpr std::size_t g = twiddle_group<T>;
             const std::size_t groups = stage.ido / g + 1;
-            const auto count = checked_mul(groups, (p - 1) * g);
+            const auto count = checked_mul(groups, 2 * (p - 1) * g);
             if (!count) return std::unexpected(EngineError::too_big(n));
             auto twiddles = allocate_table<Complex<T>>(*count);
             if (!twiddles) return std::unexpected(std::move(twiddles.error()));
             for (std::size_t i = 0; i < stage.ido; ++i)
-                for (std::size_t j = 1; j < p; ++j) (*twiddles)[twiddle_index<T>(p, j, i)] = (*roots)[j * l1 * i];
+                for (std::size_t j = 1; j < p; ++j) {
+                    const Complex<T> w = (*roots)[j * l1 * i];
+                    const std::size_t at = twiddle_index<T>(p, j, i);
+                    (*twiddles)[at] = {w.re, w.re};
+                    (*twiddles)[at + g] = {-w.im, w.im};
+                }
             stage.twiddles = std::move(*twiddles);
         }
         if (p > largest_butterfly_radix) {

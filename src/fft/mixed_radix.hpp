@@ -22,7 +22,7 @@ public:
         std::size_t l1;   // product of the radices before this one
         std::size_t ido;  // n / (l1 radix)
         // The twiddles w = e^(-2 pi i j l1 i'/n) for i' < ido and 1 <= j < radix,
-        // grouped as the passes read them (see Lanes::times_twiddles).
+        // grouped as the passes read them (see twiddle_index).
         std::vector<Complex<T>> twiddles;
         // Odd radices: cos and sin of 2 pi jm/radix, see odd_radix_butterfly.
         // Radix 8: cos(pi/4); radix 16: e^(-2 pi i/16) as re, im, then cos(pi/4).

@@ -88,7 +88,8 @@ VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, const Pass<T>& 
 #pragma GCC unroll 2
                 for (std::size_t g = 0; g < Groups; ++g) {
                     const std::size_t at = i + g * L;
-                    a[g][j].times_twiddles(pass.tw + twiddle_index<T>(p, j, at)).store(out + at + out_stride * j);
+                    const Complex<T>* w = pass.tw + twiddle_index<T>(p, j, at);
+                    a[g][j].turned_by(V::load(w), V::load(w + twiddle_group<T>)).store(out + at + out_stride * j);
                 }
         }
     }

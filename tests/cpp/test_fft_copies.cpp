@@ -62,7 +62,7 @@ TYPED_TEST(FftCopies, PassesAgreeBitForBit) {
             const std::size_t n = p * g.l1 * g.ido;
             constexpr std::size_t group = fft::twiddle_group<T>;
             const auto input = random_complex<T>(n, n + p);
-            const auto twiddles = random_complex<T>((g.ido / group + 1) * (p - 1) * group, p);
+            const auto twiddles = random_complex<T>((g.ido / group + 1) * 2 * (p - 1) * group, p);
             std::vector<Complex<T>> wide(n);
             std::vector<Complex<T>> baseline(n);
             fft::run_pass(butterfly, fft::Pass<T>{g.ido, g.l1, input.data(), wide.data(), twiddles.data()}, true);
