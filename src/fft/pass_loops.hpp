@@ -46,16 +46,9 @@ VELTA_FFT_INLINE void butterfly_pass(const Butterfly& butterfly, const Pass<T>& 
             for (std::size_t g = 0; g < Groups; ++g) {
                 const std::size_t block = k + g * L;
                 if constexpr (L > 1 && fixed != 0 && fixed % L == 0) {
-                    // The legs of L blocks are L contiguous runs: load them whole and transpose.
+                    // The legs of L blocks are L contiguous runs: load them transposed.
 #pragma GCC unroll 16
-                    for (std::size_t m = 0; m < p; m += L) {
-                        V rows[L];
-#pragma GCC unroll 4
-                        for (std::size_t l = 0; l < L; ++l) rows[l] = V::load(pass.cc + (block + l) * p + m);
-                        V::transpose(rows);
-#pragma GCC unroll 4
-                        for (std::size_t t = 0; t < L; ++t) a[g][m + t] = rows[t];
-                    }
+                    for (std::size_t m = 0; m < p; m += L) V::load_transposed(pass.cc + block * p + m, p, a[g] + m);
                 } else {
 #pragma GCC unroll 16
                     for (std::size_t j = 0; j < p; ++j) a[g][j] = V::gather(pass.cc + block * p + j, p);
