@@ -72,45 +72,6 @@ struct Radix8 {
     }
 };
 
-// Four radix-4 butterflies on the inputs of equal index mod 4, the products
-// with e^(-2 pi i rq/16), and four radix-4 butterflies across; the result for
-// output q + 4s sits at 4q + s until the final transposition. `root16` is
-// e^(-2 pi i/16) and `root_half` cos(pi/4).
-template <class T>
-struct Radix16 {
-    static constexpr std::size_t radix = 16;
-    Complex<T> root16;
-    T root_half;
-
-    template <class C>
-    VELTA_FFT_INLINE void operator()(C* a) const {
-#pragma GCC unroll 4
-        for (std::size_t r = 0; r < 4; ++r) radix4_butterfly(a[r], a[r + 4], a[r + 8], a[r + 12]);
-        // e^(-2 pi i k/16) for k = 3 and 9 from root16 = (c, -s): (s, -c) and (-c, s).
-        const Complex<T> root3{-root16.im, -root16.re};
-        const Complex<T> root9{-root16.re, -root16.im};
-        a[5] = times_constant(a[5], root16);                 // r = 1, q = 1
-        a[6] = (a[6] + times_minus_i(a[6])) * root_half;     // r = 2, q = 1: e^(-i pi/4)
-        a[7] = times_constant(a[7], root3);                  // r = 3, q = 1
-        a[9] = (a[9] + times_minus_i(a[9])) * root_half;     // r = 1, q = 2
-        a[10] = times_minus_i(a[10]);                        // r = 2, q = 2
-        a[11] = (times_minus_i(a[11]) - a[11]) * root_half;  // r = 3, q = 2: e^(-3i pi/4)
-        a[13] = times_constant(a[13], root3);                // r = 1, q = 3
-        a[14] = (times_minus_i(a[14]) - a[14]) * root_half;  // r = 2, q = 3
-        a[15] = times_constant(a[15], root9);                // r = 3, q = 3
-#pragma GCC unroll 4
-        for (std::size_t q = 0; q < 4; ++q) radix4_butterfly(a[4 * q], a[4 * q + 1], a[4 * q + 2], a[4 * q + 3]);
-#pragma GCC unroll 4
-        for (std::size_t q = 0; q < 4; ++q)
-#pragma GCC unroll 4
-            for (std::size_t s = q + 1; s < 4; ++s) {
-                const C held = a[4 * q + s];
-                a[4 * q + s] = a[4 * s + q];
-                a[4 * s + q] = held;
-            }
-    }
-};
-
 // An odd radix p through the symmetric pairs s_m = a[m] + a[p-m] and
 // d_m = a[m] - a[p-m]: with t = a0 + sum_m s_m cos(2 pi jm/p) and
 // u = sum_m d_m sin(2 pi jm/p), y[j] = t - i u and y[p-j] = t + i u.

@@ -83,11 +83,6 @@ void run_passes(const Stage<T>* stages, std::size_t count, std::size_t n, const 
                 case 11: run_pass(odd_radix<T, 11>(stage), pass, wide); break;
                 case 13: run_pass(odd_radix<T, 13>(stage), pass, wide); break;
                 case 17: run_pass(odd_radix<T, 17>(stage), pass, wide); break;
-                case 16: {
-                    const Radix16<T> butterfly{{stage.cosines[0], stage.cosines[1]}, stage.cosines[2]};
-                    run_pass(butterfly, pass, wide);
-                    break;
-                }
                 default: {
                     const GenericOddRadix<T, largest_butterfly_radix> butterfly{
                         stage.radix, stage.cosines.data(), stage.sines.data()};
@@ -152,9 +147,6 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
             stage.inner = std::move(*inner);
         } else if (p == 8) {
             stage.cosines = {(*roots)[n / 8].re};
-        } else if (p == 16) {
-            const Complex<T> root16 = (*roots)[n / 16];
-            stage.cosines = {root16.re, root16.im, (*roots)[n / 8].re};
         } else if (p % 2 == 1) {
             // e^(-2 pi i jm/p) is the root (jm mod p) n/p of n.
             const std::size_t h = (p - 1) / 2;

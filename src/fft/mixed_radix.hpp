@@ -15,7 +15,7 @@ template <class T>
 class MixedRadixFft final : public ForwardTransform<T> {
 public:
     // One factor of n, transformed either by a butterfly of the engine
-    // (radix 2, 3, 4, 5, 7, 8, 11, 13, 16, 17 or a generic odd prime) or, for a large prime, by
+    // (radix 2, 3, 4, 5, 7, 8, 11, 13, 17 or a generic odd prime) or, for a large prime, by
     // a transform planned for it.
     struct Stage {
         std::size_t radix;
@@ -25,7 +25,7 @@ public:
         // grouped as the passes read them (see twiddle_index).
         std::vector<Complex<T>> twiddles;
         // Odd radices: cos and sin of 2 pi jm/radix, see odd_radix_butterfly.
-        // Radix 8: cos(pi/4); radix 16: e^(-2 pi i/16) as re, im, then cos(pi/4).
+        // Radix 8: cos(pi/4).
         std::vector<T> cosines;
         std::vector<T> sines;
         // Odd radices from 11 on: the same, paired for odd_radix_single.

@@ -24,43 +24,43 @@ public:
     void run(Complex<T>*, Complex<T>*) const override {}
 };
 
-// Bytes of data a transform may have for its twos to go as radix 16 or 8:
-// 32 KiB, a first-level data cache. Beyond it data and scratch no longer fit
-// there together, and the legs of a pass, at strides of a multiple of 4 KiB,
-// fall in one set of the cache: 8 or 16 of them in and as many out evict each
-// other before a line is used whole, while radix 4 keeps within the ways
-// (4096: 22.5 -> 12.3 us, 65536: 465 -> 299 us in double with AVX2).
-constexpr std::size_t radix16_bytes = 32 * 1024;
+// Bytes of data from which the twos of a transform go as radix 4: 16 KiB,
+// where data and scratch together fill a first-level data cache of 32 KiB.
+// Beyond it the legs of a pass, at strides of a multiple of 4 KiB, fall in
+// one set of the cache: 8 of them in and as many out evict each other before
+// a line is used whole, while radix 4 keeps within the ways (4096: 22.5 ->
+// 12.3 us, 65536: 465 -> 299 us in double with AVX2; at 16 KiB, complex 2048
+// in single: 5.94 -> 5.34 us).
+constexpr std::size_t radix4_bytes = 16 * 1024;
 
 // The passes of the mixed-radix transform: the odd primes in rising order,
-// then the twos. In cache, as radix 8 after one radix 4 or two of them (or
-// 16, and 16 twice); two radix-4 passes cost less than a radix-2 pass and a
-// radix-8 one. Beyond it, as radix 4 with one radix 8 (or 2) last for an odd
-// count. The last pass gathers its legs across blocks; a power of two there
-// loads them as whole runs.
+// then the twos. In cache, as radix 8 after one radix 4 (two twos left over)
+// or two of them (one left over): two radix-4 passes cost less than a radix-2
+// pass and a radix-8 one. Radix 16, whose sixteen values outgrow the sixteen
+// vector registers, costs more per power of two than either (complex 128:
+// 16, 8 -> 4, 4, 8: 462 -> 427 ns in double, 269 -> 250 ns in single; 256:
+// 16, 16 -> 4, 8, 8: 985 -> 942 ns, 544 -> 504 ns). Beyond the cache, as
+// radix 4 with one radix 8 (or 2) last for an odd count. The last pass
+// gathers its legs across blocks; a power of two there loads them as whole
+// runs.
 std::vector<std::size_t> pass_order(const std::vector<std::size_t>& primes, std::size_t bytes) {
     auto twos = static_cast<std::size_t>(std::count(primes.begin(), primes.end(), std::size_t{2}));
     std::vector<std::size_t> order;
     for (std::size_t p : primes)
         if (p != 2) order.push_back(p);
-    if (bytes >= radix16_bytes) {
+    if (bytes >= radix4_bytes) {
         order.insert(order.end(), twos / 2 - (twos % 2 == 1 && twos >= 3), 4);
         if (twos % 2 == 1) order.push_back(twos >= 3 ? 8 : 2);
         return order;
     }
-    if (twos % 3 == 1 && twos >= 4) {
-        order.push_back(16);
-        twos -= 4;
+    if (twos == 1) {
+        order.push_back(2);
+        return order;
     }
-    if (twos % 3 == 2 && twos >= 8) {
-        order.insert(order.end(), {16, 16});
-        twos -= 8;
-    }
-    if (twos % 3 == 1 && twos >= 4) {
+    if (twos % 3 == 1) {
         order.insert(order.end(), {4, 4});
         twos -= 4;
     }
-    if (twos % 3 == 1) order.push_back(2);
     if (twos % 3 == 2) order.push_back(4);
     order.insert(order.end(), twos / 3, 8);
     return order;

@@ -90,7 +90,6 @@ TYPED_TEST(FftCopies, PassesAgreeBitForBit) {
     compare(fft::Radix2{}, 2);
     compare(fft::Radix4{}, 4);
     compare(fft::Radix8<T>{constants[0]}, 8);
-    compare(fft::Radix16<T>{{constants[1], constants[2]}, constants[3]}, 16);
     odd.template operator()<3>();
     odd.template operator()<5>();
     odd.template operator()<7>();

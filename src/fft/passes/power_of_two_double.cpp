@@ -1,4 +1,4 @@
-// Passes of radix 2, 4, 8 and 16 in double precision (see fft/pass.hpp).
+// Passes of radix 2, 4 and 8 in double precision (see fft/pass.hpp).
 #include "fft/pass_loops.hpp"
 
 namespace velta::fft {
@@ -6,6 +6,5 @@ namespace velta::fft {
 template void run_pass(const Radix2&, const Pass<double>&, bool);
 template void run_pass(const Radix4&, const Pass<double>&, bool);
 template void run_pass(const Radix8<double>&, const Pass<double>&, bool);
-template void run_pass(const Radix16<double>&, const Pass<double>&, bool);
 
 }  // namespace velta::fft
