@@ -49,12 +49,14 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
         if (!imaginary) return std::unexpected(std::move(imaginary.error()));
         real_pairs = std::move(*pairs);
         signed_imaginary = std::move(*imaginary);
-        // The roots first, then each spread into its two forms.
+        // The roots first, then each turned into v = -i w / 2 and spread into
+        // its two forms: v.re = w.im / 2 and v.im = -w.re / 2, halved exactly.
         fill_roots_of_unity<T>(n, real_pairs);
         for (std::size_t k = 0; k < twiddle_count; ++k) {
             const Complex<T> w = real_pairs[k];
-            real_pairs[k] = {w.re, w.re};
-            signed_imaginary[k] = {-w.im, w.im};
+            const Complex<T> v{w.im * T(0.5), -w.re * T(0.5)};
+            real_pairs[k] = {v.re, v.re};
+            signed_imaginary[k] = {-v.im, v.im};
         }
     }
     try {
@@ -100,7 +102,10 @@ namespace {
 // The samples taken in pairs are h = n/2 complex values z[j] = x[2j] + i x[2j+1];
 // their DFT Z splits into the DFTs of the even and the odd samples,
 // E[k] = (Z[k] + conj Z[h-k]) / 2 and O[k] = (Z[k] - conj Z[h-k]) / 2i, and
-// X[k] = E[k] + e^(-2 pi i k/n) O[k], X[h-k] = conj(E[k] - e^(-2 pi i k/n) O[k]).
+// X[k] = E[k] + w O[k], X[h-k] = conj(E[k] - w O[k]) with w = e^(-2 pi i k/n).
+// w O[k] is (Z[k] - conj Z[h-k]) v with v = -i w / 2 from the tables: the same
+// two products and sum, each rounded alike, as halving the difference, turning
+// it by -i and then by w, with one product and two sign flips fewer.
 // `spectrum` holds Z on entry and X[0] ... X[h] on return.
 template <class T, std::size_t L>
 VELTA_FFT_INLINE std::size_t untangle_lanes(Complex<T>* spectrum, std::size_t h, const Complex<T>* real_pairs,
@@ -112,28 +117,27 @@ VELTA_FFT_INLINE std::size_t untangle_lanes(Complex<T>* spectrum, std::size_t h,
         const V a = V::load(spectrum + k);
         const V b = V::load(spectrum + h - k - (L - 1)).reversed().conj();
         const V even = (a + b) * T(0.5);
-        const V difference = (a - b) * T(0.5);
-        const V odd =
-            times_minus_i(difference).turned_by(V::load(real_pairs + k), V::load(signed_imaginary + k));
+        const V odd = (a - b).turned_by(V::load(real_pairs + k), V::load(signed_imaginary + k));
         (even - odd).conj().reversed().store(spectrum + h - k - (L - 1));
         (even + odd).store(spectrum + k);
     }
     return k;
 }
 
-template <class T, std::size_t L>
+// The untangling in vectors of 16 bytes in either copy: in 32 bytes, where
+// the partners' order is reversed across the halves, it took longer (h = 512:
+// 700 against 570 ns in double, 400 against 360 ns in single).
+template <class T>
 VELTA_FFT_INLINE void untangle(Complex<T>* spectrum, std::size_t h, const Complex<T>* real_pairs,
                                const Complex<T>* signed_imaginary) {
     const Complex<T> z0 = spectrum[0];
-    std::size_t k = untangle_lanes<T, L>(spectrum, h, real_pairs, signed_imaginary);
+    std::size_t k = untangle_lanes<T, narrow_lanes<T>>(spectrum, h, real_pairs, signed_imaginary);
     for (; 2 * k <= h; ++k) {
         const Complex<T> a = spectrum[k];
         const Complex<T> b = spectrum[h - k].conj();
         const Complex<T> even = (a + b) * T(0.5);
-        const Complex<T> difference = (a - b) * T(0.5);
-        const Complex<T> w{real_pairs[k].re, signed_imaginary[k].im};
-        // Dividing by i turns (re, im) into (im, -re).
-        const Complex<T> odd = Complex<T>{difference.im, -difference.re} * w;
+        const Complex<T> v{real_pairs[k].re, signed_imaginary[k].im};
+        const Complex<T> odd = (a - b) * v;
         // For k = h/2 both land in one bin: the direct form is written last.
         spectrum[h - k] = (even - odd).conj();
         spectrum[k] = even + odd;
@@ -148,10 +152,7 @@ template <class T>
 void RealToComplexFft<T>::transform_even(const T* input, Complex<T>* output, Complex<T>* scratch) const {
     // The samples in pairs are already laid out as the complex values z[j].
     inner_->run_out_of_place(reinterpret_cast<const Complex<T>*>(input), output, scratch);
-    run_copy(wide_, [&](auto wide_copy) {
-        constexpr std::size_t lanes = decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>;
-        untangle<T, lanes>(output, n_ / 2, real_pairs_.data(), signed_imaginary_.data());
-    });
+    run_copy(wide_, [&](auto) { untangle<T>(output, n_ / 2, real_pairs_.data(), signed_imaginary_.data()); });
 }
 
 template class RealToComplexFft<float>;

@@ -33,8 +33,9 @@ public:
     std::size_t complex_length() const { return n_ / 2 + 1; }
 
     // Even n: `inner` is a forward transform of n/2, and the twiddles
-    // w = e^(-2 pi i k/n), k = 0 ... n/4, are held as (w.re, w.re) and
-    // (-w.im, w.im), the form of the vector product. Odd n: `odd` is the
+    // w = e^(-2 pi i k/n), k = 0 ... n/4, are held turned and halved, as
+    // v = -i w / 2, in the form of the vector product: (v.re, v.re) and
+    // (-v.im, v.im). Odd n: `odd` is the
     // whole transform, and there is neither `inner` nor twiddles.
     RealToComplexFft(std::size_t n, TransformPointer<T> inner, std::unique_ptr<const OddRealFft<T>> odd,
                      std::vector<Complex<T>> real_pairs, std::vector<Complex<T>> signed_imaginary);
