@@ -13,17 +13,20 @@ namespace velta::fft {
 
 template <class T>
 BluesteinFft<T>::BluesteinFft(TransformPointer<T> inner, std::vector<Complex<T>> chirp,
-                              std::vector<Complex<T>> kernel)
+                              std::vector<Complex<T>> kernel, std::size_t bins)
     : inner_(std::move(inner)),
       chirp_(std::move(chirp)),
       kernel_(std::move(kernel)),
+      bins_(bins),
       scratch_length_(kernel_.size() + inner_->scratch_length()) {}
 
 template <class T>
-std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::size_t n) {
-    // The linear convolution of two sequences of n values has 2n - 1 terms.
-    const auto terms = checked_mul(n, 2);
-    const auto m = terms ? next_smooth_length(*terms - 1) : std::nullopt;
+std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::size_t n, std::size_t bins) {
+    // Bin k < bins takes the chirp at the offsets k - j, -(n-1) ... bins-1:
+    // a cyclic convolution of n + bins - 1 terms keeps them from wrapping
+    // onto each other.
+    const auto terms = checked_add(n, bins);
+    const auto m = terms ? fast_smooth_length(*terms - 1) : std::nullopt;
     if (!m) return std::unexpected(EngineError::too_big(n));
 
     auto inner = plan_forward<T>(*m);
@@ -39,14 +42,14 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
 
     // c[k] = e^(-i pi k^2/n) = e^(-2 pi i (k^2 mod 2n)/2n); k^2 mod 2n
     // advances by 2k + 1 < 2n. The kernel holds the conjugate chirp at the
-    // offsets -(n-1) ... n-1, taken modulo m.
+    // offsets -(n-1) ... bins-1, taken modulo m.
     const std::uint64_t period = 2 * static_cast<std::uint64_t>(n);
     fill_roots_of_unity<double>(period, *roots);
     std::uint64_t square = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const Complex<double> c = square <= n ? (*roots)[square] : (*roots)[period - square].conj();
         (*chirp)[k] = {static_cast<T>(c.re), static_cast<T>(c.im)};
-        (*exact_kernel)[k] = c.conj();
+        if (k < bins) (*exact_kernel)[k] = c.conj();
         if (k > 0) (*exact_kernel)[*m - k] = c.conj();
         square += 2 * static_cast<std::uint64_t>(k) + 1;
         if (square >= period) square -= period;
@@ -54,7 +57,7 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
     auto kernel = divided_transform<T>(**inner, std::move(*exact_kernel), static_cast<double>(*m));
     if (!kernel) return std::unexpected(std::move(kernel.error()));
 
-    return std::make_unique<const BluesteinFft>(std::move(*inner), std::move(*chirp), std::move(*kernel));
+    return std::make_unique<const BluesteinFft>(std::move(*inner), std::move(*chirp), std::move(*kernel), bins);
 }
 
 // X[k] = c[k] sum_j (x[j] c[j]) conj c[k - j] with c[k] = e^(-i pi k^2/n): the
@@ -71,7 +74,7 @@ void BluesteinFft<T>::run(Complex<T>* data, Complex<T>* scratch) const {
     inner_->run(values, inner_scratch);
     for (std::size_t k = 0; k < m; ++k) values[k] = (values[k] * kernel_[k]).conj();
     inner_->run(values, inner_scratch);
-    for (std::size_t k = 0; k < n; ++k) data[k] = chirp_[k] * values[k].conj();
+    for (std::size_t k = 0; k < bins_; ++k) data[k] = chirp_[k] * values[k].conj();
 }
 
 template class BluesteinFft<float>;

@@ -1,6 +1,7 @@
 // Bluestein's algorithm for any length n: with jk = (j^2 + k^2 - (k-j)^2)/2
 // the DFT becomes a convolution with the chirp e^(-i pi k^2/n), computed with
-// two forward transforms of a smooth length m >= 2n - 1.
+// two forward transforms of a smooth length m >= n + b - 1 for the first b
+// bins: 2n - 1 for all of them, about 3n/2 for the half a real input needs.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +16,12 @@ namespace velta::fft {
 template <class T>
 class BluesteinFft final : public ForwardTransform<T> {
 public:
-    static std::expected<TransformPointer<T>, EngineError> create(std::size_t n);
+    // Bins 0 ... bins-1 of run()'s output are the DFT's, bins <= n; the
+    // others are left unspecified.
+    static std::expected<TransformPointer<T>, EngineError> create(std::size_t n, std::size_t bins);
 
-    BluesteinFft(TransformPointer<T> inner, std::vector<Complex<T>> chirp, std::vector<Complex<T>> kernel);
+    BluesteinFft(TransformPointer<T> inner, std::vector<Complex<T>> chirp, std::vector<Complex<T>> kernel,
+                 std::size_t bins);
 
     std::size_t length() const override { return chirp_.size(); }
     std::size_t scratch_length() const override { return scratch_length_; }
@@ -27,6 +31,7 @@ private:
     TransformPointer<T> inner_;        // forward transform of m
     std::vector<Complex<T>> chirp_;    // e^(-i pi k^2/n), k < n
     std::vector<Complex<T>> kernel_;   // transform of the conjugate chirp, divided by m
+    std::size_t bins_;
     std::size_t scratch_length_;
 };
 

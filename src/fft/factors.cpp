@@ -15,18 +15,29 @@ std::vector<std::size_t> prime_factors(std::size_t n) {
     return factors;
 }
 
-std::optional<std::size_t> next_smooth_length(std::size_t n) {
+double smooth_length_cost(std::size_t m) {
+    double levels = 0;
+    for (std::size_t p : prime_factors(m)) levels += p == 2 ? 1.0 : p == 3 ? 1.8 : 2.9;
+    return static_cast<double>(m) * levels;
+}
+
+std::optional<std::size_t> fast_smooth_length(std::size_t n) {
     constexpr std::size_t limit = std::numeric_limits<std::size_t>::max() / 5;
-    std::optional<std::size_t> best;
-    // Every 2^a 3^b 5^c from its 3^b 5^c part, doubled up to n.
-    for (std::size_t five = 1; five <= limit; five *= 5) {
-        for (std::size_t three = five; three <= limit; three *= 3) {
+    // The least power of two >= n bounds the search: any longer length costs more.
+    std::size_t bound = 1;
+    while (bound < n && bound <= limit) bound *= 2;
+    if (bound < n) return std::nullopt;
+    std::size_t best = bound;
+    double best_cost = smooth_length_cost(bound);
+    // Every 2^a 3^b 5^c in [n, bound] from its 3^b 5^c part, doubled up to n.
+    for (std::size_t five = 1;; five *= 5) {
+        for (std::size_t three = five;; three *= 3) {
             std::size_t m = three;
-            while (m < n && m <= limit) m *= 2;
-            if (m >= n && (!best || m < *best)) best = m;
-            if (three >= n) break;
+            while (m < n) m *= 2;
+            if (m <= bound && smooth_length_cost(m) < best_cost) best = m, best_cost = smooth_length_cost(m);
+            if (three > bound / 3) break;
         }
-        if (five >= n) break;
+        if (five > bound / 5) break;
     }
     return best;
 }

@@ -40,6 +40,12 @@ using TransformPointer = std::unique_ptr<const ForwardTransform<T>>;
 template <class T>
 std::expected<TransformPointer<T>, EngineError> plan_forward(std::size_t n);
 
+// The same for bins 0 ... bins-1 of the DFT alone (1 <= bins <= n): its run()
+// leaves the other bins unspecified, which lets a prime length n convolve
+// over fewer terms.
+template <class T>
+std::expected<TransformPointer<T>, EngineError> plan_first_bins(std::size_t n, std::size_t bins);
+
 // The forward DFT of `values` by `plan` (of that length), in T's own
 // precision, each bin then divided by `divisor` in double precision and
 // rounded to T: the kernels of the prime-length algorithms, whose values are
@@ -68,6 +74,9 @@ std::expected<std::vector<Complex<T>>, EngineError> divided_transform(const Forw
     }
 }
 
+extern template std::expected<TransformPointer<float>, EngineError> plan_first_bins<float>(std::size_t, std::size_t);
+extern template std::expected<TransformPointer<double>, EngineError> plan_first_bins<double>(std::size_t,
+                                                                                             std::size_t);
 extern template std::expected<TransformPointer<float>, EngineError> plan_forward<float>(std::size_t);
 extern template std::expected<TransformPointer<double>, EngineError> plan_forward<double>(std::size_t);
 

@@ -106,7 +106,8 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     const auto factors = prime_factors(n);
     if (factors.size() <= 1) {
         // The samples as complex values, then the transform's own scratch.
-        auto whole = plan_forward<T>(n);
+        // Bins above n/2 are the conjugates of those below: only these are asked for.
+        auto whole = plan_first_bins<T>(n, n / 2 + 1);
         if (!whole) return std::unexpected(std::move(whole.error()));
         const auto scratch = checked_add(n, (*whole)->scratch_length());
         if (!scratch) return std::unexpected(EngineError::too_big(n));

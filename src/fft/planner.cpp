@@ -75,29 +75,36 @@ bool rader_suits(std::size_t p) {
 }
 
 template <class T>
-std::expected<TransformPointer<T>, EngineError> plan(std::size_t n) {
+std::expected<TransformPointer<T>, EngineError> plan(std::size_t n, std::size_t bins) {
     if (n == 1) return std::make_unique<const SingleValue<T>>();
     // Data and scratch of this length could never be had: fail before factoring n.
     const auto bytes = checked_mul(n, sizeof(Complex<T>));
     if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
     const auto primes = prime_factors(n);
     if (primes.size() == 1 && n > largest_butterfly_radix)
-        return rader_suits(n) ? RaderFft<T>::create(n) : BluesteinFft<T>::create(n);
+        return rader_suits(n) ? RaderFft<T>::create(n) : BluesteinFft<T>::create(n, bins);
     return MixedRadixFft<T>::create(n, pass_order(primes, *bytes));
 }
 
 }  // namespace
 
 template <class T>
-std::expected<TransformPointer<T>, EngineError> plan_forward(std::size_t n) {
+std::expected<TransformPointer<T>, EngineError> plan_first_bins(std::size_t n, std::size_t bins) {
     try {
-        return plan<T>(n);
+        return plan<T>(n, bins);
     } catch (const std::bad_alloc&) {
         // A small allocation (a node or a short table) failed.
         return std::unexpected(EngineError::allocation(sizeof(Complex<T>) * n));
     }
 }
 
+template <class T>
+std::expected<TransformPointer<T>, EngineError> plan_forward(std::size_t n) {
+    return plan_first_bins<T>(n, n);
+}
+
+template std::expected<TransformPointer<float>, EngineError> plan_first_bins<float>(std::size_t, std::size_t);
+template std::expected<TransformPointer<double>, EngineError> plan_first_bins<double>(std::size_t, std::size_t);
 template std::expected<TransformPointer<float>, EngineError> plan_forward<float>(std::size_t);
 template std::expected<TransformPointer<double>, EngineError> plan_forward<double>(std::size_t);
 
