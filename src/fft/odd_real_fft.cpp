@@ -4,6 +4,8 @@
 
 #include "fft/odd_real_fft.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -12,6 +14,7 @@
 #include "fft/dispatch.hpp"
 #include "fft/factors.hpp"
 #include "fft/lanes.hpp"
+#include "fft/mixed_radix.hpp"
 #include "fft/butterflies.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
@@ -53,48 +56,120 @@ VELTA_FFT_INLINE void store_complex(X re, X im, Complex<T>* destination) {
     }
 }
 
+// The radix of the real pass with its cosines and sines: for P = 3, 5 or 7,
+// fixed at compile time, held by value, which keeps them in registers through
+// the pass; for P = 0 the split's p at run time, pointing at its tables.
+template <class T, std::size_t P>
+struct RealRadix {
+    static constexpr std::size_t half = P > 0 ? (P - 1) / 2 : 0;
+    using Table = std::conditional_t<P == 0, const T*, std::array<T, half * half>>;
+    std::size_t p;
+    std::size_t m;
+    Table cosines;
+    Table sines;
+    const T* twiddle_re;
+    const T* twiddle_im;
+
+    explicit RealRadix(const typename OddRealFft<T>::Split& split)
+        : p(split.p), m(split.m), twiddle_re(split.twiddle_re.data()), twiddle_im(split.twiddle_im.data()) {
+        if constexpr (P == 0) {
+            cosines = split.cosines.data();
+            sines = split.sines.data();
+        } else {
+            std::copy_n(split.cosines.begin(), half * half, cosines.begin());
+            std::copy_n(split.sines.begin(), half * half, sines.begin());
+        }
+    }
+};
+
 // The first pass at positions i ... (of X's width): leg 0 into `real_leg`,
 // legs 1 ... h into `legs` (m values each). With s_j = a_j + a_(p-j) and
 // d_j = a_j - a_(p-j), sum_j a_j e^(-2 pi i jr/p) = t - i u for
 // t = a_0 + sum_j s_j cos(2 pi jr/p) and u = sum_j d_j sin(2 pi jr/p).
-template <class X, class T>
-VELTA_FFT_INLINE void first_pass_at(const typename OddRealFft<T>::Split& split, const T* x, T* real_leg,
-                                    Complex<T>* legs, std::size_t i) {
-    const std::size_t p = split.p;
-    const std::size_t m = split.m;
+// A fixed radix forms each s_j and d_j once; at run time they are formed
+// again for every r, with the same roundings.
+template <class X, class T, std::size_t P>
+VELTA_FFT_INLINE void first_pass_at(const RealRadix<T, P>& radix, const T* x, T* real_leg, Complex<T>* legs,
+                                    std::size_t i) {
+    const std::size_t p = P > 0 ? P : radix.p;
+    const std::size_t m = radix.m;
     const std::size_t h = (p - 1) / 2;
     const X a0 = load_reals<X>(x + i);
-    X total = a0;
-    for (std::size_t j = 1; j <= h; ++j) total = total + (load_reals<X>(x + i + m * j) + load_reals<X>(x + i + m * (p - j)));
-    std::memcpy(real_leg + i, &total, sizeof total);
-    for (std::size_t r = 1; r <= h; ++r) {
-        const T* cosines = split.cosines.data() + (r - 1) * h;
-        const T* sines = split.sines.data() + (r - 1) * h;
-        X a = load_reals<X>(x + i + m);
-        X b = load_reals<X>(x + i + m * (p - 1));
-        X t = a0 + (a + b) * cosines[0];
-        X u = (a - b) * sines[0];
-        for (std::size_t j = 2; j <= h; ++j) {
-            a = load_reals<X>(x + i + m * j);
-            b = load_reals<X>(x + i + m * (p - j));
-            t = t + (a + b) * cosines[j - 1];
-            u = u + (a - b) * sines[j - 1];
-        }
+    auto leg_of_r = [&](std::size_t r, X t, X u) {
         // (t - i u)(w.re + i w.im)
-        const X w_re = load_reals<X>(split.twiddle_re.data() + (r - 1) * m + i);
-        const X w_im = load_reals<X>(split.twiddle_im.data() + (r - 1) * m + i);
+        const X w_re = load_reals<X>(radix.twiddle_re + (r - 1) * m + i);
+        const X w_im = load_reals<X>(radix.twiddle_im + (r - 1) * m + i);
         store_complex<T>(t * w_re + u * w_im, t * w_im - u * w_re, legs + (r - 1) * m + i);
+    };
+    if constexpr (P > 0) {
+        constexpr std::size_t half = RealRadix<T, P>::half;
+        X sums[half + 1];
+        X differences[half + 1];
+        X total = a0;
+#pragma GCC unroll 4
+        for (std::size_t j = 1; j <= half; ++j) {
+            const X a = load_reals<X>(x + i + m * j);
+            const X b = load_reals<X>(x + i + m * (P - j));
+            sums[j] = a + b;
+            differences[j] = a - b;
+            total = total + sums[j];
+        }
+        std::memcpy(real_leg + i, &total, sizeof total);
+#pragma GCC unroll 4
+        for (std::size_t r = 1; r <= half; ++r) {
+            X t = a0 + sums[1] * radix.cosines[(r - 1) * half];
+            X u = differences[1] * radix.sines[(r - 1) * half];
+#pragma GCC unroll 4
+            for (std::size_t j = 2; j <= half; ++j) {
+                t = t + sums[j] * radix.cosines[(r - 1) * half + j - 1];
+                u = u + differences[j] * radix.sines[(r - 1) * half + j - 1];
+            }
+            leg_of_r(r, t, u);
+        }
+    } else {
+        X total = a0;
+        for (std::size_t j = 1; j <= h; ++j)
+            total = total + (load_reals<X>(x + i + m * j) + load_reals<X>(x + i + m * (p - j)));
+        std::memcpy(real_leg + i, &total, sizeof total);
+        for (std::size_t r = 1; r <= h; ++r) {
+            const T* cosines = radix.cosines + (r - 1) * h;
+            const T* sines = radix.sines + (r - 1) * h;
+            X a = load_reals<X>(x + i + m);
+            X b = load_reals<X>(x + i + m * (p - 1));
+            X t = a0 + (a + b) * cosines[0];
+            X u = (a - b) * sines[0];
+            for (std::size_t j = 2; j <= h; ++j) {
+                a = load_reals<X>(x + i + m * j);
+                b = load_reals<X>(x + i + m * (p - j));
+                t = t + (a + b) * cosines[j - 1];
+                u = u + (a - b) * sines[j - 1];
+            }
+            leg_of_r(r, t, u);
+        }
     }
+}
+
+// The whole real pass in vectors of the copy's width, the rest in single values.
+template <class Vector, std::size_t P, class T>
+VELTA_FFT_INLINE void real_pass(const typename OddRealFft<T>::Split& split, const T* x, T* real_leg,
+                                Complex<T>* legs) {
+    // A copy of the pass's own: no store of the pass can reach it.
+    const RealRadix<T, P> radix(split);
+    constexpr std::size_t width = sizeof(Vector) / sizeof(T);
+    std::size_t i = 0;
+    for (; i + width <= radix.m; i += width) first_pass_at<Vector>(radix, x, real_leg, legs, i);
+    for (; i < radix.m; ++i) first_pass_at<T>(radix, x, real_leg, legs, i);
 }
 
 }  // namespace
 
 template <class T>
 OddRealFft<T>::OddRealFft(std::size_t n, TransformPointer<T> whole, std::unique_ptr<Split> split,
-                          std::size_t scratch_length, bool wide)
+                          std::unique_ptr<Direct> direct, std::size_t scratch_length, bool wide)
     : n_(n),
       whole_(std::move(whole)),
       split_(std::move(split)),
+      direct_(std::move(direct)),
       scratch_length_(scratch_length),
       wide_(wide) {}
 
@@ -104,6 +179,26 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     const auto bytes = checked_mul(n, sizeof(Complex<T>));
     if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
     const auto factors = prime_factors(n);
+    if (factors.size() == 1 && n <= largest_butterfly_radix) {
+        const std::size_t h = (n - 1) / 2;
+        constexpr std::size_t width = 2 * wide_lanes<T>;
+        auto direct = std::make_unique<Direct>(Direct{(h + width - 1) / width * width, {}, {}});
+        for (std::vector<T>* table : {&direct->cosines, &direct->sines}) {
+            auto allocated = allocate_table<T>(h * direct->row);
+            if (!allocated) return std::unexpected(std::move(allocated.error()));
+            *table = std::move(*allocated);
+        }
+        auto roots = allocate_table<Complex<T>>(n);
+        if (!roots) return std::unexpected(std::move(roots.error()));
+        fill_roots_of_unity<T>(n, *roots);
+        for (std::size_t j = 1; j <= h; ++j)
+            for (std::size_t r = 1; r <= h; ++r) {
+                const Complex<T> root = (*roots)[j * r % n];
+                direct->cosines[(j - 1) * direct->row + r - 1] = root.re;
+                direct->sines[(j - 1) * direct->row + r - 1] = -root.im;
+            }
+        return std::make_unique<const OddRealFft>(n, nullptr, nullptr, std::move(direct), 0, wide);
+    }
     if (factors.size() <= 1) {
         // The samples as complex values, then the transform's own scratch.
         // Bins above n/2 are the conjugates of those below: only these are asked for.
@@ -111,7 +206,7 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         if (!whole) return std::unexpected(std::move(whole.error()));
         const auto scratch = checked_add(n, (*whole)->scratch_length());
         if (!scratch) return std::unexpected(EngineError::too_big(n));
-        return std::make_unique<const OddRealFft>(n, std::move(*whole), nullptr, *scratch, wide);
+        return std::make_unique<const OddRealFft>(n, std::move(*whole), nullptr, nullptr, *scratch, wide);
     }
     // The largest factor up to largest_held_radix, whose constants stay in
     // registers, else the least one (255 as 5 x 51: 1.23 -> 1.15 us in double
@@ -159,7 +254,7 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
             split->twiddle_re[(r - 1) * m + i] = (*roots)[r * i].re;
             split->twiddle_im[(r - 1) * m + i] = (*roots)[r * i].im;
         }
-    return std::make_unique<const OddRealFft>(n, nullptr, std::move(split), *scratch, wide);
+    return std::make_unique<const OddRealFft>(n, nullptr, std::move(split), nullptr, *scratch, wide);
 } catch (const std::bad_alloc&) {
     return std::unexpected(EngineError::allocation(sizeof(Complex<T>) * n));
 }
@@ -167,12 +262,47 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
 template <class T>
 void OddRealFft<T>::run(const T* input, Complex<T>* output, Complex<T>* scratch) const {
     if (split_) return run_split(input, output, scratch);
+    if (direct_) return run_direct(input, output);
     Complex<T>* values = scratch;
     for (std::size_t j = 0; j < n_; ++j) values[j] = {input[j], T(0)};
     whole_->run(values, scratch + n_);
     for (std::size_t k = 0; k <= n_ / 2; ++k) output[k] = values[k];
     // The sum of real samples is real; only rounding could say otherwise.
     output[0].im = T(0);
+}
+
+template <class T>
+void OddRealFft<T>::run_direct(const T* input, Complex<T>* output) const {
+    constexpr std::size_t most = (largest_butterfly_radix - 1) / 2;
+    const std::size_t h = (n_ - 1) / 2;
+    const Direct& direct = *direct_;
+    T sums[most + 1];
+    T differences[most + 1];
+    T total = input[0];
+    for (std::size_t j = 1; j <= h; ++j) {
+        sums[j] = input[j] + input[n_ - j];
+        differences[j] = input[j] - input[n_ - j];
+        total = total + sums[j];
+    }
+    output[0] = {total, T(0)};
+    // Bins 1 ... row, those past h from the tables' zeros, written here first.
+    Complex<T> bins[most + 2 * wide_lanes<T>];
+    run_copy(wide_, [&](auto wide_copy) {
+        using Vector = typename Lanes<T, decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>>::Vector;
+        constexpr std::size_t width = sizeof(Vector) / sizeof(T);
+        const T* cosines = direct.cosines.data();
+        const T* sines = direct.sines.data();
+        for (std::size_t r = 0; r < direct.row; r += width) {
+            Vector t = input[0] + sums[1] * load_reals<Vector>(cosines + r);
+            Vector u = differences[1] * load_reals<Vector>(sines + r);
+            for (std::size_t j = 2; j <= h; ++j) {
+                t = t + sums[j] * load_reals<Vector>(cosines + (j - 1) * direct.row + r);
+                u = u + differences[j] * load_reals<Vector>(sines + (j - 1) * direct.row + r);
+            }
+            store_complex<T>(t, -u, bins + r);
+        }
+    });
+    std::copy_n(bins, h, output + 1);
 }
 
 template <class T>
@@ -187,10 +317,12 @@ void OddRealFft<T>::run_split(const T* input, Complex<T>* output, Complex<T>* sc
     Complex<T>* work = leg_bins + (m + 1) / 2;
     run_copy(wide_, [&](auto wide_copy) {
         using Vector = typename Lanes<T, decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>>::Vector;
-        constexpr std::size_t width = sizeof(Vector) / sizeof(T);
-        std::size_t i = 0;
-        for (; i + width <= m; i += width) first_pass_at<Vector>(split, input, real_leg, legs, i);
-        for (; i < m; ++i) first_pass_at<T>(split, input, real_leg, legs, i);
+        switch (p) {
+            case 3: real_pass<Vector, 3>(split, input, real_leg, legs); break;
+            case 5: real_pass<Vector, 5>(split, input, real_leg, legs); break;
+            case 7: real_pass<Vector, 7>(split, input, real_leg, legs); break;
+            default: real_pass<Vector, 0>(split, input, real_leg, legs);
+        }
     });
     for (std::size_t r = 1; r <= h; ++r) split.legs->run(legs + (r - 1) * m, work);
     split.rest->run(real_leg, leg_bins, work);

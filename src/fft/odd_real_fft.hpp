@@ -19,8 +19,9 @@ namespace velta::fft {
 // gives the legs y_r[i] = e^(-2 pi i r i/n) sum_j a_j[i] e^(-2 pi i jr/p),
 // whose DFTs of length m are the bins X[r + p k]. Leg 0 is real and goes to
 // the real transform of m; of the others, y_(p-r) = conj y_r, so only
-// r = 1 ... (p-1)/2 go through the complex transform of m. n prime (or 1)
-// runs the complex transform of all n samples.
+// r = 1 ... (p-1)/2 go through the complex transform of m. n prime up to
+// largest_butterfly_radix sums its symmetric pairs directly (see Direct); a
+// larger prime (or 1) runs the complex transform of its samples.
 template <class T>
 class OddRealFft {
 public:
@@ -46,15 +47,28 @@ public:
         std::vector<T> twiddle_im;
     };
 
-    OddRealFft(std::size_t n, TransformPointer<T> whole, std::unique_ptr<Split> split, std::size_t scratch_length,
-               bool wide);
+    // Bin r of a small prime n is t - i u with t = x_0 + sum_j s_j cos(2 pi jr/n)
+    // and u = sum_j d_j sin(2 pi jr/n), s_j = x_j + x_(n-j), d_j = x_j - x_(n-j):
+    // rows of cosines and sines, one row per j, one position per bin r, so
+    // that vectors run along the bins.
+    struct Direct {
+        std::size_t row;  // (n-1)/2 rounded up to whole vectors of the wide copy
+        // cos and sin of 2 pi jr/n at [(j-1) row + r-1]; 0 past r = (n-1)/2.
+        std::vector<T> cosines;
+        std::vector<T> sines;
+    };
+
+    OddRealFft(std::size_t n, TransformPointer<T> whole, std::unique_ptr<Split> split,
+               std::unique_ptr<Direct> direct, std::size_t scratch_length, bool wide);
 
 private:
     void run_split(const T* input, Complex<T>* output, Complex<T>* scratch) const;
+    void run_direct(const T* input, Complex<T>* output) const;
 
     std::size_t n_;
-    TransformPointer<T> whole_;    // n prime or 1
-    std::unique_ptr<Split> split_;  // n composite
+    TransformPointer<T> whole_;       // n a larger prime or 1
+    std::unique_ptr<Split> split_;    // n composite
+    std::unique_ptr<Direct> direct_;  // n a prime up to largest_butterfly_radix
     std::size_t scratch_length_;
     bool wide_;  // the processor runs 32-byte vectors
 };
