@@ -7,69 +7,25 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <span>
 #include <utility>
 
 #include "fft/dispatch.hpp"
 #include "fft/factors.hpp"
-#include "fft/lanes.hpp"
+#include "fft/factor_table.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
 #include "util.hpp"
 
 namespace velta::fft {
 
-namespace {
-
-// The values w as the factors of the vector product, or the allocation's error.
 template <class T>
-std::expected<typename BluesteinFft<T>::Factors, EngineError> as_factors(std::span<const Complex<T>> values) {
-    auto real_pairs = allocate_table<Complex<T>>(values.size());
-    if (!real_pairs) return std::unexpected(std::move(real_pairs.error()));
-    auto signed_imaginary = allocate_table<Complex<T>>(values.size());
-    if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        (*real_pairs)[k] = {values[k].re, values[k].re};
-        (*signed_imaginary)[k] = {-values[k].im, values[k].im};
-    }
-    return typename BluesteinFft<T>::Factors{std::move(*real_pairs), std::move(*signed_imaginary)};
-}
-
-// out[k] = a[k] w[k] for k < count (a conjugated first, or the product after,
-// as the flags ask), `out` the same as `a` or apart from it; every product
-// rounds as a * w of Complex<T> does.
-template <bool ConjugateFirst, bool ConjugateAfter, class T, std::size_t L>
-VELTA_FFT_INLINE void multiply_all(const Complex<T>* a, const typename BluesteinFft<T>::Factors& w,
-                                   Complex<T>* out, std::size_t count) {
-    using V = Lanes<T, L>;
-    const Complex<T>* real_pairs = w.real_pairs.data();
-    const Complex<T>* signed_imaginary = w.signed_imaginary.data();
-    std::size_t k = 0;
-    for (; k + L <= count; k += L) {
-        V value = V::load(a + k);
-        if constexpr (ConjugateFirst) value = value.conj();
-        V product = value.turned_by(V::load(real_pairs + k), V::load(signed_imaginary + k));
-        if constexpr (ConjugateAfter) product = product.conj();
-        product.store(out + k);
-    }
-    for (; k < count; ++k) {
-        Complex<T> value = a[k];
-        if constexpr (ConjugateFirst) value = value.conj();
-        Complex<T> product = value * Complex<T>{real_pairs[k].re, signed_imaginary[k].im};
-        if constexpr (ConjugateAfter) product = product.conj();
-        out[k] = product;
-    }
-}
-
-}  // namespace
-
-template <class T>
-BluesteinFft<T>::BluesteinFft(TransformPointer<T> inner, Factors chirp, Factors kernel, std::size_t bins)
+BluesteinFft<T>::BluesteinFft(TransformPointer<T> inner, FactorTable<T> chirp, FactorTable<T> kernel,
+                              std::size_t bins)
     : inner_(std::move(inner)),
       chirp_(std::move(chirp)),
       kernel_(std::move(kernel)),
       bins_(bins),
-      scratch_length_(kernel_.real_pairs.size() + inner_->scratch_length()),
+      scratch_length_(kernel_.size() + inner_->scratch_length()),
       wide_(wide_copy_enabled()) {}
 
 template <class T>
@@ -108,9 +64,9 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
     }
     auto kernel = divided_transform<T>(**inner, std::move(*exact_kernel), static_cast<double>(*m));
     if (!kernel) return std::unexpected(std::move(kernel.error()));
-    auto chirp_factors = as_factors<T>(*chirp);
+    auto chirp_factors = make_factor_table<T>(*chirp);
     if (!chirp_factors) return std::unexpected(std::move(chirp_factors.error()));
-    auto kernel_factors = as_factors<T>(*kernel);
+    auto kernel_factors = make_factor_table<T>(*kernel);
     if (!kernel_factors) return std::unexpected(std::move(kernel_factors.error()));
 
     return std::make_unique<const BluesteinFft>(std::move(*inner), std::move(*chirp_factors),
@@ -125,23 +81,23 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
 template <class T>
 void BluesteinFft<T>::run(Complex<T>* data, Complex<T>* scratch) const {
     const std::size_t n = length();
-    const std::size_t m = kernel_.real_pairs.size();
+    const std::size_t m = kernel_.size();
     Complex<T>* values = scratch;
     Complex<T>* inner_scratch = scratch + m;
     run_copy(wide_, [&](auto wide_copy) {
         constexpr std::size_t lanes = decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>;
-        multiply_all<false, false, T, lanes>(data, chirp_, values, n);
+        multiply_by_table<false, false, T, lanes>(data, chirp_, values, n);
     });
     std::fill(values + n, values + m, Complex<T>{T(0), T(0)});
     inner_->run(values, inner_scratch);
     run_copy(wide_, [&](auto wide_copy) {
         constexpr std::size_t lanes = decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>;
-        multiply_all<false, true, T, lanes>(values, kernel_, values, m);
+        multiply_by_table<false, true, T, lanes>(values, kernel_, values, m);
     });
     inner_->run(values, inner_scratch);
     run_copy(wide_, [&](auto wide_copy) {
         constexpr std::size_t lanes = decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>;
-        multiply_all<true, false, T, lanes>(values, chirp_, data, bins_);
+        multiply_by_table<true, false, T, lanes>(values, chirp_, data, bins_);
     });
 }
 

@@ -6,9 +6,9 @@
 
 #include <cstddef>
 #include <expected>
-#include <vector>
 
 #include "fft/engine_error.hpp"
+#include "fft/factor_table.hpp"
 #include "fft/forward_transform.hpp"
 
 namespace velta::fft {
@@ -20,23 +20,16 @@ public:
     // others are left unspecified.
     static std::expected<TransformPointer<T>, EngineError> create(std::size_t n, std::size_t bins);
 
-    // A factor w of the products, held as the vector product reads it:
-    // (w.re, w.re) and (-w.im, w.im).
-    struct Factors {
-        std::vector<Complex<T>> real_pairs;
-        std::vector<Complex<T>> signed_imaginary;
-    };
+    BluesteinFft(TransformPointer<T> inner, FactorTable<T> chirp, FactorTable<T> kernel, std::size_t bins);
 
-    BluesteinFft(TransformPointer<T> inner, Factors chirp, Factors kernel, std::size_t bins);
-
-    std::size_t length() const override { return chirp_.real_pairs.size(); }
+    std::size_t length() const override { return chirp_.size(); }
     std::size_t scratch_length() const override { return scratch_length_; }
     void run(Complex<T>* data, Complex<T>* scratch) const override;
 
 private:
     TransformPointer<T> inner_;  // forward transform of m
-    Factors chirp_;              // e^(-i pi k^2/n), k < n
-    Factors kernel_;             // transform of the conjugate chirp, divided by m
+    FactorTable<T> chirp_;       // e^(-i pi k^2/n), k < n
+    FactorTable<T> kernel_;      // transform of the conjugate chirp, divided by m
     std::size_t bins_;
     std::size_t scratch_length_;
     bool wide_;  // the processor runs 32-byte vectors

@@ -1,9 +1,14 @@
+// The vectors of the wide copy never cross a call: everything that takes them
+// is inlined, so the ABI note about them without AVX does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "fft/rader.hpp"
 
 #include <algorithm>
 #include <new>
 #include <utility>
 
+#include "fft/dispatch.hpp"
 #include "fft/factors.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
@@ -13,12 +18,13 @@ namespace velta::fft {
 
 template <class T>
 RaderFft<T>::RaderFft(TransformPointer<T> inner, std::vector<std::uint32_t> input_order,
-                      std::vector<std::uint32_t> output_order, std::vector<Complex<T>> kernel)
+                      std::vector<std::uint32_t> output_order, FactorTable<T> kernel)
     : inner_(std::move(inner)),
       input_order_(std::move(input_order)),
       output_order_(std::move(output_order)),
       kernel_(std::move(kernel)),
-      scratch_length_(input_order_.size() + inner_->scratch_length()) {}
+      scratch_length_(input_order_.size() + inner_->scratch_length()),
+      wide_(wide_copy_enabled()) {}
 
 template <class T>
 std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t p) {
@@ -57,9 +63,11 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     for (std::size_t q = 0; q < convolution_length; ++q) (*exact_kernel)[q] = (*roots)[(*output_order)[q]];
     auto kernel = divided_transform<T>(**inner, std::move(*exact_kernel), static_cast<double>(convolution_length));
     if (!kernel) return std::unexpected(std::move(kernel.error()));
+    auto kernel_factors = make_factor_table<T>(*kernel);
+    if (!kernel_factors) return std::unexpected(std::move(kernel_factors.error()));
 
     return std::make_unique<const RaderFft>(std::move(*inner), std::move(*input_order), std::move(*output_order),
-                                            std::move(*kernel));
+                                            std::move(*kernel_factors));
 }
 
 // With a[q] = x[g^q] and b[q] = e^(-2 pi i g^-q/p), X[g^-m] = x[0] + (a * b)[m]
@@ -74,7 +82,10 @@ void RaderFft<T>::run(Complex<T>* data, Complex<T>* scratch) const {
     for (std::size_t q = 0; q < length; ++q) values[q] = data[input_order_[q]];
     inner_->run(values, inner_scratch);
     data[0] = first + values[0];
-    for (std::size_t q = 0; q < length; ++q) values[q] = (values[q] * kernel_[q]).conj();
+    run_copy(wide_, [&](auto wide_copy) {
+        constexpr std::size_t lanes = decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>;
+        multiply_by_table<false, true, T, lanes>(values, kernel_, values, length);
+    });
     inner_->run(values, inner_scratch);
     for (std::size_t q = 0; q < length; ++q) data[output_order_[q]] = first + values[q].conj();
 }

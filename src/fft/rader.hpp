@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fft/engine_error.hpp"
+#include "fft/factor_table.hpp"
 #include "fft/forward_transform.hpp"
 
 namespace velta::fft {
@@ -20,7 +21,7 @@ public:
     static std::expected<TransformPointer<T>, EngineError> create(std::size_t p);
 
     RaderFft(TransformPointer<T> inner, std::vector<std::uint32_t> input_order, std::vector<std::uint32_t> output_order,
-             std::vector<Complex<T>> kernel);
+             FactorTable<T> kernel);
 
     std::size_t length() const override { return input_order_.size() + 1; }
     std::size_t scratch_length() const override { return scratch_length_; }
@@ -31,8 +32,9 @@ private:
     std::vector<std::uint32_t> input_order_;   // g^q mod p
     std::vector<std::uint32_t> output_order_;  // g^-q mod p
     // The transform of e^(-2 pi i g^-q/p), divided by p - 1.
-    std::vector<Complex<T>> kernel_;
+    FactorTable<T> kernel_;
     std::size_t scratch_length_;
+    bool wide_;  // the processor runs 32-byte vectors
 };
 
 extern template class RaderFft<float>;
