@@ -108,13 +108,21 @@ VELTA_FFT_INLINE std::size_t run_steps(const Butterfly& butterfly, const Pass<T>
     return end;
 }
 
+// Radices up to this one go two sets of lanes per step wherever they can:
+// the values of both butterflies fit the sixteen vector registers, and the
+// two independent chains of operations overlap (twiddled passes of 64 points
+// in double: radix 3 1.25 -> 1.10 ns per point, radix 5 1.87 -> 1.48 ns),
+// where radix 8 then spills (1.10 -> 1.17 ns in its last pass).
+inline constexpr std::size_t largest_paired_radix = 5;
+
 template <bool Wide, class T, class Butterfly>
 VELTA_FFT_INLINE void run_pass_lanes(const Butterfly& butterfly, const Pass<T>& pass) {
     const std::size_t loop = pass.ido == 1 ? pass.l1 : pass.ido;
     std::size_t done = 0;
     if constexpr (Wide) {
+        constexpr bool paired = Butterfly::radix != 0 && Butterfly::radix <= largest_paired_radix;
         const bool legs_share_sets = pass.ido * pass.l1 * sizeof(Complex<T>) >= cache_set_period;
-        if (legs_share_sets) done = run_steps<wide_lanes<T>, 2>(butterfly, pass, done, loop);
+        if (paired || legs_share_sets) done = run_steps<wide_lanes<T>, 2>(butterfly, pass, done, loop);
         done = run_steps<wide_lanes<T>, 1>(butterfly, pass, done, loop);
     }
     if constexpr (narrow_lanes<T> > 1) done = run_steps<narrow_lanes<T>, 1>(butterfly, pass, done, loop);
