@@ -136,19 +136,42 @@ Denominator denominator_of(std::uint64_t m) {
             std::has_single_bit(m) && m <= static_cast<std::uint64_t>(grid)};
 }
 
+// V from its lanes' values lane(0), lane(1), ...: built in registers, where
+// writing the lanes one by one into a vector would make its load wait on
+// the stores.
+template <class V, class Lane>
+[[gnu::always_inline]] inline V from_lanes(Lane lane) {
+    if constexpr (std::is_same_v<V, double>) {
+        return lane(0);
+    } else {
+        return Quad{lane(0), lane(1), lane(2), lane(3)};
+    }
+}
+
 // e^(i pi k/8192) for the lanes' integers k: a row of the sine table times a step.
 template <class V>
 [[gnu::always_inline]] inline RotationOf<V> grid_rotation(V k) {
-    RotationOf<V> coarse, step;
-    for (std::size_t i = 0; i < sizeof(V) / sizeof(double); ++i) {
-        const auto index = static_cast<std::uint64_t>(static_cast<std::int64_t>(k[i]));
+    constexpr std::size_t lanes = sizeof(V) / sizeof(double);
+    const DoubleDouble* sines[lanes];
+    const DoubleDouble* cosines[lanes];
+    const RotationOf<double>* steps[lanes];
+    for (std::size_t i = 0; i < lanes; ++i) {
+        double lane;
+        std::memcpy(&lane, reinterpret_cast<const char*>(&k) + i * sizeof lane, sizeof lane);
+        const auto index = static_cast<std::uint64_t>(static_cast<std::int64_t>(lane));
         const std::uint64_t row = (index / steps_per_sixty_fourth) & 127;
-        const DoubleDouble s = trig::SIN_PI_TABLE[row];
-        const DoubleDouble c = trig::SIN_PI_TABLE[(row + 32) & 127];
-        const RotationOf<double>& e = step_rotations[index % steps_per_sixty_fourth];
-        coarse.re.lo[i] = c.lo, coarse.re.hi[i] = c.hi, coarse.im.lo[i] = s.lo, coarse.im.hi[i] = s.hi;
-        step.re.lo[i] = e.re.lo, step.re.hi[i] = e.re.hi, step.im.lo[i] = e.im.lo, step.im.hi[i] = e.im.hi;
+        sines[i] = &trig::SIN_PI_TABLE[row];
+        cosines[i] = &trig::SIN_PI_TABLE[(row + 32) & 127];
+        steps[i] = &step_rotations[index % steps_per_sixty_fourth];
     }
+    const RotationOf<V> coarse{{from_lanes<V>([&](std::size_t i) { return cosines[i]->lo; }),
+                                from_lanes<V>([&](std::size_t i) { return cosines[i]->hi; })},
+                               {from_lanes<V>([&](std::size_t i) { return sines[i]->lo; }),
+                                from_lanes<V>([&](std::size_t i) { return sines[i]->hi; })}};
+    const RotationOf<V> step{{from_lanes<V>([&](std::size_t i) { return steps[i]->re.lo; }),
+                              from_lanes<V>([&](std::size_t i) { return steps[i]->re.hi; })},
+                             {from_lanes<V>([&](std::size_t i) { return steps[i]->im.lo; }),
+                              from_lanes<V>([&](std::size_t i) { return steps[i]->im.hi; })}};
     return multiply(coarse, step);
 }
 
@@ -423,17 +446,16 @@ void evaluate_block_in_copy(const Rotations::Inputs& in, std::size_t length, Blo
     fft::run_copy(fft::wide_copy_enabled(), [&](auto) { evaluate_block<T, F>(in, length, out); });
 }
 
-// The rotations of the integer numerators n[0 ... count-1], each part into its row.
+// The rotations of the integer numerators n[0 ... count-1], each part into
+// its row; every array holds count rounded up to whole vectors.
 [[gnu::always_inline]] inline void rotations_in_copy(const double* n, std::size_t count, const Denominator& m,
                                                      double* re_lo, double* re, double* im_lo, double* im) {
     for (std::size_t start = 0; start < count; start += quad_lanes) {
-        Quad numerators;
-        for (std::size_t i = 0; i < quad_lanes; ++i) numerators[i] = n[std::min(start + i, count - 1)];
-        const RotationOf<Quad> r = rotation(numerators, m);
-        for (std::size_t i = 0; i < quad_lanes && start + i < count; ++i) {
-            re_lo[start + i] = r.re.lo[i], re[start + i] = r.re.hi[i];
-            im_lo[start + i] = r.im.lo[i], im[start + i] = r.im.hi[i];
-        }
+        const RotationOf<Quad> r = rotation(load<Quad>(n + start), m);
+        std::memcpy(re_lo + start, &r.re.lo, sizeof(Quad));
+        std::memcpy(re + start, &r.re.hi, sizeof(Quad));
+        std::memcpy(im_lo + start, &r.im.lo, sizeof(Quad));
+        std::memcpy(im + start, &r.im.hi, sizeof(Quad));
     }
 }
 
@@ -466,7 +488,8 @@ Rotations::Rotations(FractionSequence fractions, std::size_t count) : fractions_
     // The fine rotations and the first group of coarse ones, in one pass.
     constexpr std::size_t most = Block<double>::capacity + coarse_group;
     const std::size_t coarse = std::min(blocks_total_, coarse_group);
-    double numerators[most], re_lo[most], re[most], im_lo[most], im[most];
+    static_assert(most % quad_lanes == 0 && coarse_group % quad_lanes == 0);
+    double numerators[most] = {}, re_lo[most], re[most], im_lo[most], im[most];
     for (std::size_t l = 0; l < block_; ++l) numerators[l] = static_cast<double>(fractions.step) * static_cast<double>(l);
     for (std::size_t h = 0; h < coarse; ++h) numerators[block_ + h] = coarse_numerator(h);
     rotations_of(numerators, block_ + coarse, m, re_lo, re, im_lo, im);
@@ -508,7 +531,7 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
     const std::size_t slot = blocks_ % coarse_group;
     if (slot == 0 && blocks_ > 0) {
         const std::size_t coarse = std::min(blocks_total_ - blocks_, coarse_group);
-        double numerators[coarse_group];
+        double numerators[coarse_group] = {};
         for (std::size_t h = 0; h < coarse; ++h) numerators[h] = coarse_numerator(blocks_ + h);
         rotations_of(numerators, coarse, denominator_of(fractions_.denominator), coarse_[CoarseReLo], coarse_[CoarseRe],
                      coarse_[CoarseImLo], coarse_[CoarseIm]);

@@ -46,9 +46,11 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     if (!exact_kernel) return std::unexpected(std::move(exact_kernel.error()));
 
     // g^q: the first powers one after the other, the rest each from the one
-    // `stride` places before, so that the products do not wait on each other.
+    // `stride` places before, so that the products do not wait on each other:
+    // eight chains keep the multiplier busy, where one long one made short
+    // primes wait on every product.
     const ModularProduct modulo(prime);
-    constexpr std::size_t stride = 64;
+    constexpr std::size_t stride = 8;
     std::uint32_t power = 1;
     for (std::size_t q = 0; q < std::min(stride, convolution_length); ++q) {
         (*input_order)[q] = power;

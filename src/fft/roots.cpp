@@ -9,8 +9,8 @@ namespace velta::fft {
 template <class T>
 void fill_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out) {
     const std::size_t size = out.size();
-    // The roots up to r = d/8, d/4 or d/2, each a call's worth of exact fractions.
-    const std::uint64_t evaluated_to = d % 8 == 0 ? d / 8 : d % 4 == 0 ? d / 4 : d / 2;
+    // The roots up to r = d/8, d/4 (rounded down) or d/2, each a call's worth of exact fractions.
+    const std::uint64_t evaluated_to = d % 8 == 0 ? d / 8 : d % 2 == 0 ? d / 4 : d / 2;
     const std::size_t evaluated = std::min<std::size_t>(size, evaluated_to + 1);
     // w(r) = cos(pi x) - i sin(pi x) at x = 2r/d.
     sincospi_table<double>(evaluated, {.step = 2, .offset = 0, .denominator = d}, [&](std::size_t r, SinCos<double> value) {
@@ -21,7 +21,7 @@ void fill_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out) {
         const std::size_t quarter = std::min<std::size_t>(size, d / 4 + 1);
         for (; r < quarter; ++r) out[r] = {-out[d / 4 - r].im, -out[d / 4 - r].re};
     }
-    if (d % 4 == 0) {
+    if (d % 2 == 0) {
         const std::size_t half = std::min<std::size_t>(size, d / 2 + 1);
         for (; r < half; ++r) out[r] = {-out[d / 2 - r].re, out[d / 2 - r].im};
     }

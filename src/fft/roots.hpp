@@ -10,7 +10,7 @@ namespace velta::fft {
 
 // out[r] = e^(-2 pi i r/d) for every r < out.size() <= d, each evaluated in
 // double precision and rounded to T. Only the first eighth of the circle (a
-// quarter or a half, as far as d's factors of two allow) is evaluated, by the
+// quarter where d is even but no multiple of 8, a half where d is odd) is evaluated, by the
 // table generator; every further root is an earlier one with its parts
 // swapped or negated, exactly, by the symmetries
 //     w(d/4 - r) = -i conj w(r),  w(d/2 - r) = -conj w(r),  w(d - r) = conj w(r)
