@@ -286,7 +286,7 @@ template <class T>
 // part), the fine rotations F, the fractions and the arguments.
 struct Rotations::Inputs {
     double re_head, re_rest, re, re_lo, im_head, im_rest, im, im_lo;
-    const double (*fine)[Block<double>::capacity];
+    const double (*fine)[longest_block];
     double first_index, step, offset, denominator, denominator_hi, denominator_lo, inverse_denominator;
     bool exact_single_products;
     bool dyadic;   // the denominator is a power of two
@@ -314,7 +314,7 @@ template <class T>
 // checked). Nearest: the arguments are the doubles nearest the fractions,
 // rounded to T, and are written into the block here.
 template <class T, Function F, bool Dyadic, bool Nearest, class V>
-[[gnu::always_inline]] inline void evaluate(const Rotations::Inputs& in, std::size_t l, Block<T>& out) {
+[[gnu::always_inline]] inline void evaluate(const Rotations::Inputs& in, std::size_t l, std::size_t at, Block<T>& out) {
     using Fine = Rotations::Fine;
     auto fine = [&](Fine::Part part) __attribute__((always_inline)) { return load<V>(in.fine[part] + l); };
     V index = broadcast<V>(in.first_index + static_cast<double>(l));
@@ -330,9 +330,9 @@ template <class T, Function F, bool Dyadic, bool Nearest, class V>
         } else {
             x = in_precision<T>(numerator / in.denominator);
         }
-        store<double>(out.arguments + l, x);
+        store<double>(out.arguments + at + l, x);
     } else {
-        x = load<V>(out.arguments + l);
+        x = load<V>(out.arguments + at + l);
     }
     // pi (x - q) = pi e / m with e = x m - (step j + offset); for a double x
     // the product x m is taken exactly (m in two short halves), a float times
@@ -368,12 +368,12 @@ template <class T, Function F, bool Dyadic, bool Nearest, class V>
         const V cos_lo = re_lo - turn * im.s;
         const V bound = broadcast<V>(double_bound);
         if constexpr (F == Function::SinCos) {
-            store<T>(out.first + l, im.s + sin_lo);
-            store<T>(out.second + l, re.s + cos_lo);
-            store_decided(out.decided + l, usable & decides(im.s, sin_lo, bound) & decides(re.s, cos_lo, bound));
+            store<T>(out.first + at + l, im.s + sin_lo);
+            store<T>(out.second + at + l, re.s + cos_lo);
+            store_decided(out.decided + at + l, usable & decides(im.s, sin_lo, bound) & decides(re.s, cos_lo, bound));
         } else if constexpr (F == Function::Cos) {
-            store<T>(out.first + l, re.s + cos_lo);
-            store_decided(out.decided + l, usable & decides(re.s, cos_lo, bound));
+            store<T>(out.first + at + l, re.s + cos_lo);
+            store_decided(out.decided + at + l, usable & decides(re.s, cos_lo, bound));
         } else {
             // s/c in double-double, s and c normalised first: t + (s - t c)/c.
             const trig::SumErrOf<V> s = trig::two_sum(im.s, sin_lo);
@@ -382,9 +382,9 @@ template <class T, Function F, bool Dyadic, bool Nearest, class V>
             const V tc = t * c.s;
             const V t_lo = (((s.s - tc) - trig::prod_err(t, c.s, tc)) + (s.err - t * c.err)) / c.s;
             const V tan_bound = ((2.0 * double_bound) * (1.0 + magnitude(t))) / magnitude(c.s);
-            store<T>(out.first + l, t + t_lo);
-            store<T>(out.second + l, re.s + cos_lo);
-            store_decided(out.decided + l, usable & decides(t, t_lo, tan_bound) & decides(re.s, cos_lo, bound));
+            store<T>(out.first + at + l, t + t_lo);
+            store<T>(out.second + at + l, re.s + cos_lo);
+            store_decided(out.decided + at + l, usable & decides(t, t_lo, tan_bound) & decides(re.s, cos_lo, bound));
         }
     } else {
         const V fr = fine(Fine::Re), fi = fine(Fine::Im);
@@ -395,55 +395,52 @@ template <class T, Function F, bool Dyadic, bool Nearest, class V>
         const V c = c0 - (s0 * turn + c0 * half_square);
         if constexpr (F == Function::SinCos) {
             const V bound = broadcast<V>(single_sincos_bound);
-            store<T>(out.first + l, s);
-            store<T>(out.second + l, c);
-            store_decided(out.decided + l, usable & decides_single(s, bound) & decides_single(c, bound));
+            store<T>(out.first + at + l, s);
+            store<T>(out.second + at + l, c);
+            store_decided(out.decided + at + l, usable & decides_single(s, bound) & decides_single(c, bound));
         } else if constexpr (F == Function::Cos) {
-            store<T>(out.first + l, c);
-            store_decided(out.decided + l, usable & decides_single(c, broadcast<V>(single_cos_bound)));
+            store<T>(out.first + at + l, c);
+            store_decided(out.decided + at + l, usable & decides_single(c, broadcast<V>(single_cos_bound)));
         } else {
             const V t = s / c;
             const V a = 1.0 + magnitude(t);
             const V bound = single_tan_relative * (magnitude(t) * a) + single_own * (a * a);
-            store<T>(out.first + l, t);
-            store<T>(out.second + l, c);
-            store_decided(out.decided + l,
+            store<T>(out.first + at + l, t);
+            store<T>(out.second + at + l, c);
+            store_decided(out.decided + at + l,
                           usable & decides_single(t, bound) & decides_single(c, broadcast<V>(single_cos_bound)));
         }
     }
 }
 
 template <class T, Function F, bool Dyadic, bool Nearest>
-[[gnu::always_inline]] inline void evaluate_lanes(const Rotations::Inputs& in, std::size_t length, Block<T>& out) {
+[[gnu::always_inline]] inline void evaluate_lanes(const Rotations::Inputs& in, std::size_t length, std::size_t at,
+                                                  Block<T>& out) {
     std::size_t l = 0;
-    for (; l + quad_lanes <= length; l += quad_lanes) evaluate<T, F, Dyadic, Nearest, Quad>(in, l, out);
-    for (; l < length; ++l) evaluate<T, F, Dyadic, Nearest, double>(in, l, out);
+    for (; l + quad_lanes <= length; l += quad_lanes) evaluate<T, F, Dyadic, Nearest, Quad>(in, l, at, out);
+    for (; l < length; ++l) evaluate<T, F, Dyadic, Nearest, double>(in, l, at, out);
 }
 
+// The `length` entries of one block, into `out` from position `at` on.
 template <class T, Function F>
-[[gnu::always_inline]] inline void evaluate_block(const Rotations::Inputs& inputs, std::size_t length, Block<T>& out) {
+[[gnu::always_inline]] inline void evaluate_block(const Rotations::Inputs& inputs, std::size_t length, std::size_t at,
+                                                  Block<T>& out) {
     // A copy the stores into `out` cannot alias, so its values stay in registers.
     const Rotations::Inputs in = inputs;
     if (in.dyadic) {
         if (in.nearest) {
-            evaluate_lanes<T, F, true, true>(in, length, out);
+            evaluate_lanes<T, F, true, true>(in, length, at, out);
         } else {
-            evaluate_lanes<T, F, true, false>(in, length, out);
+            evaluate_lanes<T, F, true, false>(in, length, at, out);
         }
     } else {
         if (in.nearest) {
-            evaluate_lanes<T, F, false, true>(in, length, out);
+            evaluate_lanes<T, F, false, true>(in, length, at, out);
         } else {
-            evaluate_lanes<T, F, false, false>(in, length, out);
+            evaluate_lanes<T, F, false, false>(in, length, at, out);
         }
     }
-    if (!in.exact_single_products && std::is_same_v<T, float>) std::fill(out.decided, out.decided + length, 0);
-}
-
-// evaluate_block in the copy of the code for this processor (see fft/dispatch.hpp).
-template <class T, Function F>
-void evaluate_block_in_copy(const Rotations::Inputs& in, std::size_t length, Block<T>& out) {
-    fft::run_copy(fft::wide_copy_enabled(), [&](auto) { evaluate_block<T, F>(in, length, out); });
+    if (!in.exact_single_products && std::is_same_v<T, float>) std::fill(out.decided + at, out.decided + at + length, 0);
 }
 
 // The rotations of the integer numerators n[0 ... count-1], each part into
@@ -469,7 +466,7 @@ void rotations_of(const double* n, std::size_t count, const Denominator& m, doub
 Rotations::Rotations(FractionSequence fractions, std::size_t count) : fractions_(fractions) {
     // About the square root of the count, so that fine and coarse rotations are few.
     block_ = std::clamp<std::size_t>(std::bit_ceil(static_cast<std::size_t>(std::sqrt(static_cast<double>(count)))),
-                                     quad_lanes, Block<double>::capacity);
+                                     quad_lanes, longest_block);
     blocks_total_ = (count + block_ - 1) / block_;
     // The coarse rotations are made a group of blocks at a time: the
     // numerators up to the end of the last group must be exact.
@@ -486,7 +483,7 @@ Rotations::Rotations(FractionSequence fractions, std::size_t count) : fractions_
     denominator_lo_ = m.lo;
     inverse_denominator_ = m.inverse;
     // The fine rotations and the first group of coarse ones, in one pass.
-    constexpr std::size_t most = Block<double>::capacity + coarse_group;
+    constexpr std::size_t most = longest_block + coarse_group;
     const std::size_t coarse = std::min(blocks_total_, coarse_group);
     static_assert(most % quad_lanes == 0 && coarse_group % quad_lanes == 0);
     double numerators[most] = {}, re_lo[most], re[most], im_lo[most], im[most];
@@ -525,42 +522,47 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
             out.arguments[l] = static_cast<double>(static_cast<T>(numerator / static_cast<double>(fractions_.denominator)));
         }
         std::fill(out.decided, out.decided + length, 0);
-        ++blocks_;
+        blocks_ += (length + block_ - 1) / block_;
         return;
     }
-    const std::size_t slot = blocks_ % coarse_group;
-    if (slot == 0 && blocks_ > 0) {
-        const std::size_t coarse = std::min(blocks_total_ - blocks_, coarse_group);
-        double numerators[coarse_group] = {};
-        for (std::size_t h = 0; h < coarse; ++h) numerators[h] = coarse_numerator(blocks_ + h);
-        rotations_of(numerators, coarse, denominator_of(fractions_.denominator), coarse_[CoarseReLo], coarse_[CoarseRe],
-                     coarse_[CoarseImLo], coarse_[CoarseIm]);
-    }
-    const double re = coarse_[CoarseRe][slot];
-    const double im = coarse_[CoarseIm][slot];
-    const trig::Split re_parts = trig::split(re);
-    const trig::Split im_parts = trig::split(im);
-    const Inputs inputs{re_parts.hi,
-                        re_parts.lo,
-                        re,
-                        coarse_[CoarseReLo][slot],
-                        im_parts.hi,
-                        im_parts.lo,
-                        im,
-                        coarse_[CoarseImLo][slot],
-                        fine_,
-                        static_cast<double>(blocks_ * block_),
-                        static_cast<double>(fractions_.step),
-                        static_cast<double>(fractions_.offset),
-                        static_cast<double>(fractions_.denominator),
-                        denominator_hi_,
-                        denominator_lo_,
-                        inverse_denominator_,
-                        fractions_.denominator < max_single_denominator,
-                        std::has_single_bit(fractions_.denominator),
-                        nearest};
-    evaluate_block_in_copy<T, F>(inputs, length, out);
-    ++blocks_;
+    // Every block of the batch in one call of the copy: a call per block cost
+    // as much as the entries of a short one.
+    fft::run_copy(fft::wide_copy_enabled(), [&](auto) {
+        for (std::size_t at = 0; at < length; at += block_, ++blocks_) {
+            const std::size_t slot = blocks_ % coarse_group;
+            if (slot == 0 && blocks_ > 0) {
+                const std::size_t coarse = std::min(blocks_total_ - blocks_, coarse_group);
+                double numerators[coarse_group] = {};
+                for (std::size_t h = 0; h < coarse; ++h) numerators[h] = coarse_numerator(blocks_ + h);
+                rotations_in_copy(numerators, coarse, denominator_of(fractions_.denominator), coarse_[CoarseReLo],
+                                  coarse_[CoarseRe], coarse_[CoarseImLo], coarse_[CoarseIm]);
+            }
+            const double re = coarse_[CoarseRe][slot];
+            const double im = coarse_[CoarseIm][slot];
+            const trig::Split re_parts = trig::split(re);
+            const trig::Split im_parts = trig::split(im);
+            const Inputs inputs{re_parts.hi,
+                                re_parts.lo,
+                                re,
+                                coarse_[CoarseReLo][slot],
+                                im_parts.hi,
+                                im_parts.lo,
+                                im,
+                                coarse_[CoarseImLo][slot],
+                                fine_,
+                                static_cast<double>(blocks_ * block_),
+                                static_cast<double>(fractions_.step),
+                                static_cast<double>(fractions_.offset),
+                                static_cast<double>(fractions_.denominator),
+                                denominator_hi_,
+                                denominator_lo_,
+                                inverse_denominator_,
+                                fractions_.denominator < max_single_denominator,
+                                std::has_single_bit(fractions_.denominator),
+                                nearest};
+            evaluate_block<T, F>(inputs, std::min(block_, length - at), at, out);
+        }
+    });
 }
 
 template void Rotations::next<float, Function::SinCos>(std::size_t, bool, Block<float>&);

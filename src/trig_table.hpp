@@ -58,12 +58,13 @@ namespace trig_table_detail {
 
 enum class Function { SinCos, Cos, TanCos };
 
-// The values of one block of consecutive entries: sin and cos (SinCos), cos
+// The values of a batch of consecutive entries: sin and cos (SinCos), cos
 // (Cos, in `first`) or tan and cos (TanCos); `decided[l]` is zero where the
 // entry needs the library functions' call.
 template <class T>
 struct Block {
-    static constexpr std::size_t capacity = 64;
+    // Several blocks of rotations (see below) at a time.
+    static constexpr std::size_t capacity = 256;
     double arguments[capacity];  // the entries' arguments, converted to double
     T first[capacity];
     T second[capacity];
@@ -79,11 +80,13 @@ class Rotations {
 public:
     Rotations(FractionSequence fractions, std::size_t count);
 
-    // Entries per block, B (at most Block::capacity); every block but the last is full.
-    std::size_t block_length() const { return block_; }
+    // Entries per block, B: a power of two from 4 to 64, so that a batch of
+    // Block::capacity entries is whole blocks.
+    static constexpr std::size_t longest_block = 64;
 
-    // The next block of `length` entries, their arguments in out.arguments,
-    // or, when `nearest`, the nearest ones written there.
+    // The next `length` entries (at most Block::capacity, and only the last
+    // batch of a table shorter), their arguments in out.arguments, or, when
+    // `nearest`, the nearest ones written there.
     template <class T, Function F>
     void next(std::size_t length, bool nearest, Block<T>& out);
 
@@ -109,7 +112,7 @@ private:
     double coarse_[CoarseParts][coarse_group];
     double denominator_hi_ = 0, denominator_lo_ = 0, inverse_denominator_ = 0;
     // The fine rotations e^(i pi step*l/denominator), l < B.
-    double fine_[Fine::Parts][Block<double>::capacity];
+    double fine_[Fine::Parts][longest_block];
 };
 
 extern template void Rotations::next<float, Function::SinCos>(std::size_t, bool, Block<float>&);
@@ -143,8 +146,9 @@ void fill(std::size_t count, FractionSequence fractions, Argument& argument, Exa
     }
     Rotations rotations(fractions, count);
     Block<T> block;
-    for (std::size_t start = 0; start < count; start += rotations.block_length()) {
-        const std::size_t length = std::min(rotations.block_length(), count - start);
+    static_assert(Block<T>::capacity % Rotations::longest_block == 0);
+    for (std::size_t start = 0; start < count; start += Block<T>::capacity) {
+        const std::size_t length = std::min(Block<T>::capacity, count - start);
         if constexpr (!nearest) {
             for (std::size_t l = 0; l < length; ++l)
                 block.arguments[l] = static_cast<double>(static_cast<T>(argument(start + l)));
