@@ -16,6 +16,7 @@
 #include "fft/lanes.hpp"
 #include "fft/mixed_radix.hpp"
 #include "fft/butterflies.hpp"
+#include "fft/rader.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
 #include "util.hpp"
@@ -164,10 +165,12 @@ VELTA_FFT_INLINE void real_pass(const typename OddRealFft<T>::Split& split, cons
 }  // namespace
 
 template <class T>
-OddRealFft<T>::OddRealFft(std::size_t n, TransformPointer<T> whole, std::unique_ptr<Split> split,
-                          std::unique_ptr<Direct> direct, std::size_t scratch_length, bool wide)
+OddRealFft<T>::OddRealFft(std::size_t n, TransformPointer<T> owned, const ForwardTransform<T>* whole,
+                          std::unique_ptr<Split> split, std::unique_ptr<Direct> direct, std::size_t scratch_length,
+                          bool wide)
     : n_(n),
-      whole_(std::move(whole)),
+      owned_(std::move(owned)),
+      whole_(whole),
       split_(std::move(split)),
       direct_(std::move(direct)),
       scratch_length_(scratch_length),
@@ -197,16 +200,14 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
                 direct->cosines[(j - 1) * direct->row + r - 1] = root.re;
                 direct->sines[(j - 1) * direct->row + r - 1] = -root.im;
             }
-        return std::make_unique<const OddRealFft>(n, nullptr, nullptr, std::move(direct), 0, wide);
+        return std::make_unique<const OddRealFft>(n, nullptr, nullptr, nullptr, std::move(direct), 0, wide);
     }
     if (factors.size() <= 1) {
-        // The samples as complex values, then the transform's own scratch.
         // Bins above n/2 are the conjugates of those below: only these are asked for.
         auto whole = plan_first_bins<T>(n, n / 2 + 1);
         if (!whole) return std::unexpected(std::move(whole.error()));
-        const auto scratch = checked_add(n, (*whole)->scratch_length());
-        if (!scratch) return std::unexpected(EngineError::too_big(n));
-        return std::make_unique<const OddRealFft>(n, std::move(*whole), nullptr, nullptr, *scratch, wide);
+        const ForwardTransform<T>& transform = **whole;
+        return of_whole(n, std::move(*whole), transform, wide);
     }
     // The largest factor up to largest_held_radix, whose constants stay in
     // registers, else the least one (255 as 5 x 51: 1.23 -> 1.15 us in double
@@ -218,7 +219,11 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     const std::size_t h = (p - 1) / 2;
     auto legs = plan_forward<T>(m);
     if (!legs) return std::unexpected(std::move(legs.error()));
-    auto rest = create(m, wide);
+    // A prime m under Rader's transform, which gives every bin at the cost of
+    // half of them: leg 0 runs the legs' transform rather than a second plan
+    // of it.
+    const bool shared = dynamic_cast<const RaderFft<T>*>(legs->get()) != nullptr;
+    auto rest = shared ? of_whole(m, nullptr, **legs, wide) : create(m, wide);
     if (!rest) return std::unexpected(std::move(rest.error()));
     // Legs 1 ... h, leg 0 (m real values) and its (m+1)/2 bins, then the inner scratch.
     const std::size_t inner = std::max((*legs)->scratch_length(), (*rest)->scratch_length());
@@ -254,9 +259,20 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
             split->twiddle_re[(r - 1) * m + i] = (*roots)[r * i].re;
             split->twiddle_im[(r - 1) * m + i] = (*roots)[r * i].im;
         }
-    return std::make_unique<const OddRealFft>(n, nullptr, std::move(split), nullptr, *scratch, wide);
+    return std::make_unique<const OddRealFft>(n, nullptr, nullptr, std::move(split), nullptr, *scratch, wide);
 } catch (const std::bad_alloc&) {
     return std::unexpected(EngineError::allocation(sizeof(Complex<T>) * n));
+}
+
+template <class T>
+std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::of_whole(
+    std::size_t n, TransformPointer<T> owned, const ForwardTransform<T>& whole, bool wide) try {
+    // The samples as complex values, then the transform's own scratch.
+    const auto scratch = checked_add(n, whole.scratch_length());
+    if (!scratch) return std::unexpected(EngineError::too_big(n));
+    return std::make_unique<const OddRealFft>(n, std::move(owned), &whole, nullptr, nullptr, *scratch, wide);
+} catch (const std::bad_alloc&) {
+    return std::unexpected(EngineError::allocation(sizeof(OddRealFft)));
 }
 
 template <class T>

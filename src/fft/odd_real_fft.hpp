@@ -58,16 +58,22 @@ public:
         std::vector<T> sines;
     };
 
-    OddRealFft(std::size_t n, TransformPointer<T> whole, std::unique_ptr<Split> split,
+    // `whole`: the complex transform of a larger prime n or 1, owned by this
+    // plan when `owned` holds it, else by the plan that holds this one.
+    OddRealFft(std::size_t n, TransformPointer<T> owned, const ForwardTransform<T>* whole, std::unique_ptr<Split> split,
                std::unique_ptr<Direct> direct, std::size_t scratch_length, bool wide);
 
 private:
+    static std::expected<std::unique_ptr<const OddRealFft>, EngineError> of_whole(std::size_t n, TransformPointer<T> owned,
+                                                                                  const ForwardTransform<T>& whole,
+                                                                                  bool wide);
     void run_split(const T* input, Complex<T>* output, Complex<T>* scratch) const;
     void run_direct(const T* input, Complex<T>* output) const;
 
     std::size_t n_;
-    TransformPointer<T> whole_;       // n a larger prime or 1
-    std::unique_ptr<Split> split_;    // n composite
+    TransformPointer<T> owned_;
+    const ForwardTransform<T>* whole_;  // n a larger prime or 1
+    std::unique_ptr<Split> split_;      // n composite
     std::unique_ptr<Direct> direct_;  // n a prime up to largest_butterfly_radix
     std::size_t scratch_length_;
     bool wide_;  // the processor runs 32-byte vectors
