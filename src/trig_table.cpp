@@ -15,6 +15,7 @@
 
 #include "fft/dispatch.hpp"
 #include "trig/tables.hpp"
+#include "util.hpp"
 
 namespace velta::trig_table_detail {
 namespace {
@@ -133,7 +134,7 @@ Denominator denominator_of(std::uint64_t m) {
     const trig::Split halves_on_grid = trig::split(grid * value);
     const double inverse = 1.0 / value;
     return {value, halves.hi, halves.lo, inverse, grid * value, halves_on_grid.hi, halves_on_grid.lo, inverse / grid,
-            std::has_single_bit(m) && m <= static_cast<std::uint64_t>(grid)};
+            (m & (m - 1)) == 0 && m <= static_cast<std::uint64_t>(grid)};
 }
 
 // V from its lanes' values lane(0), lane(1), ...: built in registers, where
@@ -467,28 +468,34 @@ Rotations::Rotations(FractionSequence fractions, std::size_t count) : fractions_
     // About the square root of the count, so that fine and coarse rotations are few.
     block_ = std::clamp<std::size_t>(std::bit_ceil(static_cast<std::size_t>(std::sqrt(static_cast<double>(count)))),
                                      quad_lanes, longest_block);
-    blocks_total_ = (count + block_ - 1) / block_;
+    blocks_total_ = (count + block_ - 1) >> std::countr_zero(block_);
     // The coarse rotations are made a group of blocks at a time: the
     // numerators up to the end of the last group must be exact.
     const std::size_t reach = (blocks_total_ + coarse_group - 1) / coarse_group * coarse_group * block_;
     const auto magnitude = [](std::int64_t v) { return v < 0 ? -static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v); };
     const std::uint64_t step = magnitude(fractions.step);
     const std::uint64_t offset = magnitude(fractions.offset);
+    // The largest numerator within 2^40 and its quotient by the denominator
+    // below 2^37, told without a division: a short table's start is cheap.
+    const auto reached = checked_mul(step, reach);
     usable_ = fractions.denominator >= 1 && fractions.denominator <= max_denominator && offset <= max_numerator &&
-              (step == 0 || reach <= (max_numerator - offset) / step) &&
-              (step * reach + offset) / fractions.denominator < max_fraction;
+              reached && *reached <= max_numerator - offset &&
+              ((*reached + offset) >> std::countr_zero(max_fraction)) < fractions.denominator;
     if (!usable_) return;
     const Denominator m = denominator_of(fractions.denominator);
     denominator_hi_ = m.hi;
     denominator_lo_ = m.lo;
     inverse_denominator_ = m.inverse;
+    dyadic_ = (fractions.denominator & (fractions.denominator - 1)) == 0;
     // The fine rotations and the first group of coarse ones, in one pass.
     constexpr std::size_t most = longest_block + coarse_group;
     const std::size_t coarse = std::min(blocks_total_, coarse_group);
     static_assert(most % quad_lanes == 0 && coarse_group % quad_lanes == 0);
-    double numerators[most] = {}, re_lo[most], re[most], im_lo[most], im[most];
+    double numerators[most], re_lo[most], re[most], im_lo[most], im[most];
     for (std::size_t l = 0; l < block_; ++l) numerators[l] = static_cast<double>(fractions.step) * static_cast<double>(l);
     for (std::size_t h = 0; h < coarse; ++h) numerators[block_ + h] = coarse_numerator(h);
+    // The lanes past the last numerator take any value: zero.
+    std::fill(numerators + block_ + coarse, numerators + (block_ + coarse + quad_lanes - 1) / quad_lanes * quad_lanes, 0.0);
     rotations_of(numerators, block_ + coarse, m, re_lo, re, im_lo, im);
     for (std::size_t l = 0; l < block_; ++l) {
         const trig::Split re_parts = trig::split(re[l]);
@@ -558,7 +565,7 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
                                 denominator_lo_,
                                 inverse_denominator_,
                                 fractions_.denominator < max_single_denominator,
-                                std::has_single_bit(fractions_.denominator),
+                                dyadic_,
                                 nearest};
             evaluate_block<T, F>(inputs, std::min(block_, length - at), at, out);
         }

@@ -109,6 +109,7 @@ private:
     std::size_t blocks_total_ = 0;
     std::size_t blocks_ = 0;  // blocks done
     bool usable_ = false;     // the fractions fit the double arithmetic used here
+    bool dyadic_ = false;     // the denominator is a power of two
     double coarse_[CoarseParts][coarse_group];
     double denominator_hi_ = 0, denominator_lo_ = 0, inverse_denominator_ = 0;
     // The fine rotations e^(i pi step*l/denominator), l < B.
