@@ -4,15 +4,27 @@
 
 namespace velta::fft {
 
-std::vector<std::size_t> prime_factors(std::size_t n) {
+namespace {
+
+// The trial divisions in U, which holds n: in 32 bits where n fits, whose
+// divisions take about half the time of 64-bit ones.
+template <class U>
+std::vector<std::size_t> factors_of(U n) {
     std::vector<std::size_t> factors;
-    for (std::size_t d = 2; d <= n / d; d += (d == 2 ? 1 : 2))
+    for (U d = 2; d <= n / d; d += (d == 2 ? 1 : 2))
         while (n % d == 0) {
             factors.push_back(d);
             n /= d;
         }
     if (n > 1) factors.push_back(n);
     return factors;
+}
+
+}  // namespace
+
+std::vector<std::size_t> prime_factors(std::size_t n) {
+    if (n <= std::numeric_limits<std::uint32_t>::max()) return factors_of(static_cast<std::uint32_t>(n));
+    return factors_of(n);
 }
 
 double smooth_length_cost(std::size_t m) {
@@ -43,14 +55,16 @@ std::optional<std::size_t> fast_smooth_length(std::size_t n) {
 }
 
 std::uint32_t power_mod(std::uint64_t b, std::uint64_t e, std::uint32_t p) {
-    std::uint64_t result = 1;
-    b %= p;
+    if (p == 1) return 0;
+    const ModularProduct modulo(p);
+    auto base = static_cast<std::uint32_t>(b % p);
+    std::uint32_t result = 1;
     while (e > 0) {
-        if (e & 1) result = result * b % p;
-        b = b * b % p;
+        if (e & 1) result = modulo.product(result, base);
+        base = modulo.product(base, base);
         e >>= 1;
     }
-    return static_cast<std::uint32_t>(result);
+    return result;
 }
 
 std::optional<std::uint32_t> primitive_root(std::uint32_t p) {
