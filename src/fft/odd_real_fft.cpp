@@ -182,7 +182,7 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     const auto bytes = checked_mul(n, sizeof(Complex<T>));
     if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
     const auto factors = prime_factors(n);
-    if (factors.size() == 1 && n <= largest_butterfly_radix) {
+    if (factors.size() == 1 && n <= largest_direct_real_prime<T>) {
         const std::size_t h = (n - 1) / 2;
         constexpr std::size_t width = 2 * wide_lanes<T>;
         auto direct = std::make_unique<Direct>(Direct{(h + width - 1) / width * width, {}, {}});
@@ -221,8 +221,9 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     if (!legs) return std::unexpected(std::move(legs.error()));
     // A prime m under Rader's transform, which gives every bin at the cost of
     // half of them: leg 0 runs the legs' transform rather than a second plan
-    // of it.
-    const bool shared = dynamic_cast<const RaderFft<T>*>(legs->get()) != nullptr;
+    // of it, unless its pairs are summed directly, which costs less at run time.
+    const bool shared =
+        m > largest_direct_real_prime<T> && dynamic_cast<const RaderFft<T>*>(legs->get()) != nullptr;
     auto rest = shared ? of_whole(m, nullptr, **legs, wide) : create(m, wide);
     if (!rest) return std::unexpected(std::move(rest.error()));
     // Legs 1 ... h, leg 0 (m real values) and its (m+1)/2 bins, then the inner scratch.
@@ -289,7 +290,7 @@ void OddRealFft<T>::run(const T* input, Complex<T>* output, Complex<T>* scratch)
 
 template <class T>
 void OddRealFft<T>::run_direct(const T* input, Complex<T>* output) const {
-    constexpr std::size_t most = (largest_butterfly_radix - 1) / 2;
+    constexpr std::size_t most = (largest_direct_real_prime<T> - 1) / 2;
     const std::size_t h = (n_ - 1) / 2;
     const Direct& direct = *direct_;
     T sums[most + 1];
@@ -301,24 +302,28 @@ void OddRealFft<T>::run_direct(const T* input, Complex<T>* output) const {
         total = total + sums[j];
     }
     output[0] = {total, T(0)};
-    // Bins 1 ... row, those past h from the tables' zeros, written here first.
-    Complex<T> bins[most + 2 * wide_lanes<T>];
     run_copy(wide_, [&](auto wide_copy) {
         using Vector = typename Lanes<T, decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>>::Vector;
         constexpr std::size_t width = sizeof(Vector) / sizeof(T);
         const T* cosines = direct.cosines.data();
         const T* sines = direct.sines.data();
-        for (std::size_t r = 0; r < direct.row; r += width) {
+        for (std::size_t r = 0; r < h; r += width) {
             Vector t = input[0] + sums[1] * load_reals<Vector>(cosines + r);
             Vector u = differences[1] * load_reals<Vector>(sines + r);
             for (std::size_t j = 2; j <= h; ++j) {
                 t = t + sums[j] * load_reals<Vector>(cosines + (j - 1) * direct.row + r);
                 u = u + differences[j] * load_reals<Vector>(sines + (j - 1) * direct.row + r);
             }
-            store_complex<T>(t, -u, bins + r);
+            // Bins 1 + r ..., those past h (from the tables' zeros) only in `last`.
+            if (r + width <= h) {
+                store_complex<T>(t, -u, output + 1 + r);
+            } else {
+                Complex<T> last[width];
+                store_complex<T>(t, -u, last);
+                std::copy_n(last, h - r, output + 1 + r);
+            }
         }
     });
-    std::copy_n(bins, h, output + 1);
 }
 
 template <class T>

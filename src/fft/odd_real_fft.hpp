@@ -20,8 +20,16 @@ namespace velta::fft {
 // whose DFTs of length m are the bins X[r + p k]. Leg 0 is real and goes to
 // the real transform of m; of the others, y_(p-r) = conj y_r, so only
 // r = 1 ... (p-1)/2 go through the complex transform of m. n prime up to
-// largest_butterfly_radix sums its symmetric pairs directly (see Direct); a
+// largest_direct_real_prime<T> sums its symmetric pairs directly (see Direct); a
 // larger prime (or 1) runs the complex transform of its samples.
+// The largest prime whose real transform sums its pairs directly, in
+// (n-1)^2/2 products along vectors of the bins, rather than through the
+// complex transform of n; single precision, twice as many values to a
+// vector, goes further (127 in single: 1.6 -> 0.97 us; in double 2.2 ->
+// 2.4 us, where 97 still gained, 1.24 -> 1.15 us).
+template <class T>
+inline constexpr std::size_t largest_direct_real_prime = sizeof(T) < sizeof(double) ? 127 : 97;
+
 template <class T>
 class OddRealFft {
 public:
@@ -74,7 +82,7 @@ private:
     TransformPointer<T> owned_;
     const ForwardTransform<T>* whole_;  // n a larger prime or 1
     std::unique_ptr<Split> split_;      // n composite
-    std::unique_ptr<Direct> direct_;  // n a prime up to largest_butterfly_radix
+    std::unique_ptr<Direct> direct_;    // n a prime up to largest_direct_real_prime<T>
     std::size_t scratch_length_;
     bool wide_;  // the processor runs 32-byte vectors
 };

@@ -102,10 +102,11 @@ TYPED_TEST(FftCopies, PassesAgreeBitForBit) {
 
 // Odd real transforms whose real pass runs at every width and with a scalar
 // tail, and small primes, whose bins run along vectors (17: two wide vectors
-// in double, one in single; 29 and 31: a part of the last one past the bins).
+// in double, one in single; 29, 31, 83 and 127 in single: a part of the last
+// one past the bins).
 TYPED_TEST(FftCopies, OddRealTransformsAgreeBitForBit) {
     using T = TypeParam;
-    for (std::size_t n : {9, 15, 45, 255, 625, 4095, 3 * 4099, 3, 17, 29, 31}) {
+    for (std::size_t n : {9, 15, 45, 255, 625, 4095, 3 * 4099, 3, 17, 29, 31, 83, 127}) {
         auto wide = fft::OddRealFft<T>::create(n, true);
         auto baseline = fft::OddRealFft<T>::create(n, false);
         ASSERT_TRUE(wide && baseline) << n;
