@@ -76,11 +76,9 @@ Result<ExecutorHandle<T>> plan_dct2(std::size_t n) {
     // The cache knows its lengths: an empty handle means no fixed kernel.
     if (auto kernel = cached_dct2_kernel<T>(n); !kernel || *kernel) return kernel;
     if (std::has_single_bit(n)) {
-        auto half = plan_dct2<T>(n / 2);
-        if (!half) return half;
-        auto quarter = plan_dct2<T>(n / 4);
-        if (!quarter) return quarter;
-        return Dct2SplitRadix<T>::create(n, std::move(*half), std::move(*quarter));
+        auto inner = plan_dct2_pair<T>(n / 2);
+        if (!inner) return fail(inner.error());
+        return Dct2SplitRadix<T>::create(n, std::move(inner->whole), std::move(inner->half));
     }
     if (recurrence_chain(n) > longest_recurrence_chain) return Dct2ViaFft<T>::create(n);
     // 6 before 3 and 9, 9 before 3.
@@ -99,7 +97,14 @@ Result<ExecutorHandle<T>> plan_dct2(std::size_t n) {
     return Dct2MixedRadix2<T>::create(n, std::move(*inner));
 }
 
+template <class T>
+Result<ExecutorPair<T>> plan_dct2_pair(std::size_t n) {
+    return plan_split_radix_pair<T>(n, cached_dct2_kernel<T>, plan_dct2<T>, Dct2SplitRadix<T>::create);
+}
+
 template Result<ExecutorHandle<float>> plan_dct2<float>(std::size_t);
 template Result<ExecutorHandle<double>> plan_dct2<double>(std::size_t);
+template Result<ExecutorPair<float>> plan_dct2_pair<float>(std::size_t);
+template Result<ExecutorPair<double>> plan_dct2_pair<double>(std::size_t);
 
 }  // namespace velta

@@ -40,16 +40,21 @@ Result<ExecutorHandle<T>> plan_dct3(std::size_t n) {
     }
     // Every power of two up to 64 is a kernel: this is 128 and above.
     if (std::has_single_bit(n)) {
-        auto half = plan_dct3<T>(n / 2);
-        if (!half) return half;
-        auto quarter = plan_dct3<T>(n / 4);
-        if (!quarter) return quarter;
-        return Dct3SplitRadix<T>::create(n, std::move(*half), std::move(*quarter));
+        auto inner = plan_dct3_pair<T>(n / 2);
+        if (!inner) return fail(inner.error());
+        return Dct3SplitRadix<T>::create(n, std::move(inner->whole), std::move(inner->half));
     }
     return Dct3ViaFft<T>::create(n);
 }
 
+template <class T>
+Result<ExecutorPair<T>> plan_dct3_pair(std::size_t n) {
+    return plan_split_radix_pair<T>(n, cached_dct3_kernel<T>, plan_dct3<T>, Dct3SplitRadix<T>::create);
+}
+
 template Result<ExecutorHandle<float>> plan_dct3<float>(std::size_t);
 template Result<ExecutorHandle<double>> plan_dct3<double>(std::size_t);
+template Result<ExecutorPair<float>> plan_dct3_pair<float>(std::size_t);
+template Result<ExecutorPair<double>> plan_dct3_pair<double>(std::size_t);
 
 }  // namespace velta

@@ -14,11 +14,9 @@ Result<ExecutorHandle<T>> plan_dst2(std::size_t n) {
     if (is_dst2_kernel_length(n)) return make_dst2_kernel<T>(n);
     // Split radix over DCT-II halves and quarters.
     if (n >= 3 && std::has_single_bit(n)) {
-        auto half = plan_dct2<T>(n / 2);
-        if (!half) return half;
-        auto quarter = plan_dct2<T>(n / 4);
-        if (!quarter) return quarter;
-        return Dst2SplitRadix<T>::create(n, std::move(*half), std::move(*quarter));
+        auto inner = plan_dct2_pair<T>(n / 2);
+        if (!inner) return fail(inner.error());
+        return Dst2SplitRadix<T>::create(n, std::move(inner->whole), std::move(inner->half));
     }
     // 12, 15, 18, 21 and 24, over the kernels 4 to 8.
     if (n <= 24 && n % 3 == 0) {

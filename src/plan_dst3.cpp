@@ -15,11 +15,9 @@ Result<ExecutorHandle<T>> plan_dst3(std::size_t n) {
     // Split radix over DCT-III halves and quarters; 4, 8 and 16 are kernels,
     // so this is 32 and above.
     if (n >= 3 && std::has_single_bit(n)) {
-        auto half = plan_dct3<T>(n / 2);
-        if (!half) return half;
-        auto quarter = plan_dct3<T>(n / 4);
-        if (!quarter) return quarter;
-        return Dst3SplitRadix<T>::create(n, std::move(*half), std::move(*quarter));
+        auto inner = plan_dct3_pair<T>(n / 2);
+        if (!inner) return fail(inner.error());
+        return Dst3SplitRadix<T>::create(n, std::move(inner->whole), std::move(inner->half));
     }
     return Dst3ViaFft<T>::create(n);
 }

@@ -5,11 +5,17 @@
 
 #include "executor.hpp"
 #include "scaling.hpp"
+#include "split_radix_planning.hpp"
 
 namespace velta {
 
 template <class T>
 Result<ExecutorHandle<T>> plan_dct2(std::size_t n);
+
+// plan_dct2(n) and plan_dct2(n / 2) for a power of two n of at least 2, the
+// second the executor that the first's split-radix step holds, if it has one.
+template <class T>
+Result<ExecutorPair<T>> plan_dct2_pair(std::size_t n);
 
 template <class T>
 Result<ExecutorHandle<T>> plan_dst2(std::size_t n);
@@ -26,6 +32,10 @@ Result<ExecutorHandle<T>> plan_dst7(std::size_t n);
 
 template <class T>
 Result<ExecutorHandle<T>> plan_dct3(std::size_t n);
+
+// plan_dct3(n) and plan_dct3(n / 2) for a power of two n of at least 2, as plan_dct2_pair.
+template <class T>
+Result<ExecutorPair<T>> plan_dct3_pair(std::size_t n);
 
 template <class T>
 Result<ExecutorHandle<T>> plan_dst3(std::size_t n);

@@ -1,0 +1,46 @@
+// Planning a run of power-of-two split-radix steps. The step of N holds
+// executors of N/2 and N/4, and the step of N/2 holds one of N/4 as well:
+// planning each step's two inner executors anew builds the length N/2^k
+// Fibonacci(k) times over (13 tables for 1024 points below 65536). Planning
+// the pair (N, N/2) from the pair (N/2, N/4) builds every length once and
+// lets both steps hold the one N/4 executor, which is immutable and so
+// shareable like a cached kernel.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+#include "error.hpp"
+#include "executor.hpp"
+
+namespace velta {
+
+template <class T>
+struct ExecutorPair {
+    ExecutorHandle<T> whole;  // length N
+    ExecutorHandle<T> half;   // length N/2
+};
+
+// The executors of the power of two `n` (at least 2) and of n/2, as the
+// planner would build them: `cached(n)` gives the fixed kernel of n or an
+// empty handle, `plan(m)` plans a length below the kernels' end, and
+// `step(n, half, quarter)` builds the split-radix step. Errors pass out
+// unchanged.
+template <class T, class Cached, class Plan, class Step>
+Result<ExecutorPair<T>> plan_split_radix_pair(std::size_t n, const Cached& cached, const Plan& plan,
+                                              const Step& step) {
+    auto kernel = cached(n);
+    if (!kernel) return fail(kernel.error());
+    if (*kernel) {
+        auto half = plan(n / 2);
+        if (!half) return fail(half.error());
+        return ExecutorPair<T>{std::move(*kernel), std::move(*half)};
+    }
+    auto inner = plan_split_radix_pair<T>(n / 2, cached, plan, step);
+    if (!inner) return fail(inner.error());
+    auto whole = step(n, inner->whole, std::move(inner->half));
+    if (!whole) return fail(whole.error());
+    return ExecutorPair<T>{std::move(*whole), std::move(inner->whole)};
+}
+
+}  // namespace velta
