@@ -1,6 +1,7 @@
 """The one-shot transform dct()."""
 
 import re
+import weakref
 
 import numpy as np
 import pytest
@@ -206,6 +207,80 @@ def test_read_only_converted_array_is_not_written():
     data.setflags(write=False)
     velta.dct(Converts(data))
     assert data.tolist() == [0.0, 1.0, 2.0, 3.0]
+
+
+class Subclass(np.ndarray):
+    pass
+
+
+class FreshArrays:
+    """An object whose astype makes a new array each call, as `make` says, and
+    keeps what lets it look at that array afterwards (`watch`)."""
+
+    def __init__(self, make):
+        self.make = make
+        self.watched = None
+
+    def astype(self, dtype):
+        array, self.watched = self.make(np.dtype(dtype))
+        return array
+
+
+SAMPLES = [0.5, -1.0, 2.0, 3.0, -0.25, 1.5, 0.75, -2.0]
+
+
+def fresh(dtype):
+    return np.array(SAMPLES, dtype)
+
+
+def weakly_watched(dtype):
+    array = fresh(dtype)
+    return array, weakref.ref(array)
+
+
+def view_of_a_kept_array(dtype):
+    base = fresh(dtype)
+    return base[:], lambda: base
+
+
+def kept(dtype):
+    array = fresh(dtype)
+    return array, lambda: array
+
+
+def subclass_instance(dtype):
+    array = Subclass((len(SAMPLES),), dtype)
+    array[:] = SAMPLES
+    return array, lambda: None
+
+
+def read_only(dtype):
+    array = fresh(dtype)
+    array.setflags(write=False)
+    return array, lambda: None
+
+
+# A converted array that anyone else can still see is never the working copy:
+# it keeps its values, and the result is a new plain writeable ndarray. Each
+# case hides it one way (held by the converter, weakly referenced, the memory
+# owned by another array); a subclass instance or a read-only array that no
+# one keeps must not come back as the result either. The weakly referenced one
+# may be gone.
+@pytest.mark.parametrize("make", [kept, weakly_watched, view_of_a_kept_array, subclass_instance, read_only])
+@pytest.mark.parametrize("kind", ["type2", "dst3", "mdct", "imdct"])
+@pytest.mark.parametrize("dtype", ["f64", "f32"])
+def test_converted_arrays_others_see_are_not_written(make, kind, dtype):
+    numpy_type = DTYPES[dtype]
+    source = FreshArrays(make)
+    result = velta.dct(source, kind=kind, dtype=dtype)
+    watched = source.watched()
+    if watched is not None:
+        assert watched is not result
+        assert watched.tolist() == fresh(numpy_type).tolist()
+    assert type(result) is np.ndarray
+    assert result.flags.writeable and result.flags.c_contiguous
+    if kind not in ("mdct", "imdct"):
+        assert_close(result, reference(kind, fresh(numpy_type)), numpy_type)
 
 
 @pytest.mark.parametrize("kind", ["type2", "dst2", "dct3", "type4", "dst4", "dct5", "dst8", "dst1"])

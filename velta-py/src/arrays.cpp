@@ -77,6 +77,14 @@ bool is_writeable(PyObject* object) {
     return PyArray_ISWRITEABLE(reinterpret_cast<PyArrayObject*>(object));
 }
 
+bool is_unshared_array(PyObject* object) {
+    if (!PyArray_CheckExact(object) || Py_REFCNT(object) != 1) return false;
+    auto* array = reinterpret_cast<PyArrayObject*>(object);
+    const int flags = PyArray_FLAGS(array);
+    if (!(flags & NPY_ARRAY_OWNDATA) || !(flags & NPY_ARRAY_WRITEABLE)) return false;
+    return reinterpret_cast<PyArrayObject_fields*>(array)->weakreflist == nullptr;
+}
+
 template <class T>
 PyObject* new_zeroed_array(std::size_t count) {
     return new_array<T>(count, true);

@@ -24,6 +24,12 @@ std::optional<std::span<T>> contiguous_data(PyObject* array);
 
 bool is_writeable(PyObject* array);
 
+// Whether nobody but the caller can see a write to `object`: a plain ndarray
+// that owns its writeable memory, referenced once (by the caller) and weakly
+// not at all, as astype's fresh copies are. Such an array may serve as the
+// working copy of a one-shot transform.
+bool is_unshared_array(PyObject* object);
+
 // The NumPy name of T, as the messages show it.
 template <class T>
 constexpr const char* element_name() {

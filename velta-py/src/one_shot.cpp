@@ -30,23 +30,29 @@ constexpr const char* dct_doc =
 constexpr Parameters<4> dct_parameters{"dct", {"data", "kind", "dtype", "scaling"}, 1};
 
 // The MDCT and IMDCT change the length: run out of place from a private copy
-// of the input into a new result array of `output_length` zeros.
+// of the input (the converted array itself when nobody else sees it) into a
+// new result array of `output_length` zeros.
 template <class T>
-PyObject* transform_resizing(std::span<const T> input, const ExecutorHandle<T>& executor, std::size_t output_length) {
-    const std::vector<T> input_copy(input.begin(), input.end());
+PyObject* transform_resizing(PyObject* converted, std::span<const T> input, const ExecutorHandle<T>& executor,
+                             std::size_t output_length) {
+    std::vector<T> input_copy;
+    if (!is_unshared_array(converted)) {
+        input_copy.assign(input.begin(), input.end());
+        input = input_copy;
+    }
     Ref result(new_zeroed_array<T>(output_length));
     if (!result) return nullptr;
     const std::span<T> output = *contiguous_data<T>(result.get());
-    const Status status = run_detached([&] { return executor->execute_out_of_place(input_copy, output); });
+    const Status status = run_detached([&] { return executor->execute_out_of_place(input, output); });
     if (!status) return raise_dct_error(status.error());
     return result.release();
 }
 
 template <class T>
-PyObject* transform_one_shot(PyObject* converted, CanonicalKind kind, Scaling scaling) {
-    if (!array_1d_length<T>(converted))
+PyObject* transform_one_shot(Ref converted, CanonicalKind kind, Scaling scaling) {
+    if (!array_1d_length<T>(converted.get()))
         return raise(PyExc_ValueError, std::string("Could not interpret data as 1-D ") + element_name<T>() + " array");
-    const auto input = contiguous_data<T>(converted);
+    const auto input = contiguous_data<T>(converted.get());
     if (!input) return raise(PyExc_TypeError, "The given array is not contiguous or is misaligned.");
     const std::size_t length = input->size();
 
@@ -54,21 +60,27 @@ PyObject* transform_one_shot(PyObject* converted, CanonicalKind kind, Scaling sc
         if (length % 2 != 0) return raise(PyExc_ValueError, "MDCT input length must be even");
         const auto executor = build_executor<T>(kind, length / 2, Scaling::None);
         if (!executor) return nullptr;
-        return transform_resizing<T>(*input, *executor, length / 2);
+        return transform_resizing<T>(converted.get(), *input, *executor, length / 2);
     }
     if (kind.family == CanonicalKind::Family::Imdct) {
         const auto executor = build_executor<T>(kind, length, Scaling::None);
         if (!executor) return nullptr;
         const auto output_length = checked_mul(length, 2);
         if (!output_length) return PyErr_NoMemory();
-        return transform_resizing<T>(*input, *executor, *output_length);
+        return transform_resizing<T>(converted.get(), *input, *executor, *output_length);
     }
 
-    // The result array is the working copy: nobody else sees it until it is returned.
-    Ref result(new_uninitialised_array<T>(length));
-    if (!result) return nullptr;
+    // The result array is the working copy: nobody else sees it until it is
+    // returned. astype's fresh copy is one already; any other gets copied.
+    Ref result;
+    if (is_unshared_array(converted.get())) {
+        result = std::move(converted);
+    } else {
+        result = Ref(new_uninitialised_array<T>(length));
+        if (!result) return nullptr;
+        std::copy(input->begin(), input->end(), contiguous_data<T>(result.get())->begin());
+    }
     const std::span<T> data = *contiguous_data<T>(result.get());
-    std::copy(input->begin(), input->end(), data.begin());
     const auto executor = build_executor<T>(kind, length, scaling);
     if (!executor) return nullptr;
     const Status status = run_detached([&] { return (*executor)->execute(data); });
@@ -98,8 +110,8 @@ PyObject* dct(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* keyw
 
         Ref converted(call_astype(data, *precision));
         if (!converted) return nullptr;
-        if (*precision == Precision::Single) return transform_one_shot<float>(converted.get(), *kind, *scaling);
-        return transform_one_shot<double>(converted.get(), *kind, *scaling);
+        if (*precision == Precision::Single) return transform_one_shot<float>(std::move(converted), *kind, *scaling);
+        return transform_one_shot<double>(std::move(converted), *kind, *scaling);
     });
 }
 
