@@ -162,6 +162,29 @@ VELTA_FFT_INLINE void real_pass(const typename OddRealFft<T>::Split& split, cons
     for (; i < radix.m; ++i) first_pass_at<T>(radix, x, real_leg, legs, i);
 }
 
+// cos and sin of 2 pi jr/p at [(j-1) row + r-1] for j, r = 1 ... (p-1)/2, the
+// rest of each row 0: the products jr index one table of the p-th roots.
+template <class T>
+std::expected<void, EngineError> fill_cosines_and_sines(std::size_t p, std::size_t row, std::vector<T>& cosines,
+                                                        std::vector<T>& sines) {
+    const std::size_t h = (p - 1) / 2;
+    for (std::vector<T>* table : {&cosines, &sines}) {
+        auto allocated = allocate_table<T>(h * row);
+        if (!allocated) return std::unexpected(std::move(allocated.error()));
+        *table = std::move(*allocated);
+    }
+    auto roots = allocate_table<Complex<T>>(p);
+    if (!roots) return std::unexpected(std::move(roots.error()));
+    fill_roots_of_unity<T>(p, *roots);
+    for (std::size_t j = 1; j <= h; ++j)
+        for (std::size_t r = 1; r <= h; ++r) {
+            const Complex<T> root = (*roots)[j * r % p];
+            cosines[(j - 1) * row + r - 1] = root.re;
+            sines[(j - 1) * row + r - 1] = -root.im;
+        }
+    return {};
+}
+
 }  // namespace
 
 template <class T>
@@ -186,20 +209,8 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         const std::size_t h = (n - 1) / 2;
         constexpr std::size_t width = 2 * wide_lanes<T>;
         auto direct = std::make_unique<Direct>(Direct{(h + width - 1) / width * width, {}, {}});
-        for (std::vector<T>* table : {&direct->cosines, &direct->sines}) {
-            auto allocated = allocate_table<T>(h * direct->row);
-            if (!allocated) return std::unexpected(std::move(allocated.error()));
-            *table = std::move(*allocated);
-        }
-        auto roots = allocate_table<Complex<T>>(n);
-        if (!roots) return std::unexpected(std::move(roots.error()));
-        fill_roots_of_unity<T>(n, *roots);
-        for (std::size_t j = 1; j <= h; ++j)
-            for (std::size_t r = 1; r <= h; ++r) {
-                const Complex<T> root = (*roots)[j * r % n];
-                direct->cosines[(j - 1) * direct->row + r - 1] = root.re;
-                direct->sines[(j - 1) * direct->row + r - 1] = -root.im;
-            }
+        const auto filled = fill_cosines_and_sines<T>(n, direct->row, direct->cosines, direct->sines);
+        if (!filled) return std::unexpected(filled.error());
         return std::make_unique<const OddRealFft>(n, nullptr, nullptr, nullptr, std::move(direct), 0, wide);
     }
     if (factors.size() <= 1) {
@@ -232,20 +243,8 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     if (!scratch) return std::unexpected(EngineError::too_big(n));
 
     auto split = std::make_unique<Split>(Split{p, m, std::move(*legs), std::move(*rest), {}, {}, {}, {}});
-    for (std::vector<T>* table : {&split->cosines, &split->sines}) {
-        auto allocated = allocate_table<T>(h * h);
-        if (!allocated) return std::unexpected(std::move(allocated.error()));
-        *table = std::move(*allocated);
-    }
-    auto radix_roots = allocate_table<Complex<T>>(p);
-    if (!radix_roots) return std::unexpected(std::move(radix_roots.error()));
-    fill_roots_of_unity<T>(p, *radix_roots);
-    for (std::size_t r = 1; r <= h; ++r)
-        for (std::size_t j = 1; j <= h; ++j) {
-            const Complex<T> root = (*radix_roots)[j * r % p];
-            split->cosines[(r - 1) * h + j - 1] = root.re;
-            split->sines[(r - 1) * h + j - 1] = -root.im;
-        }
+    const auto filled = fill_cosines_and_sines<T>(p, h, split->cosines, split->sines);
+    if (!filled) return std::unexpected(filled.error());
     // Every twiddle is e^(-2 pi i q/n) with q = r i <= h (m - 1).
     auto roots = allocate_table<Complex<T>>(h * (m - 1) + 1);
     if (!roots) return std::unexpected(std::move(roots.error()));
