@@ -33,8 +33,9 @@ public:
     }
 };
 
+// Shared: one plan may hold a transform in several places (see plan_sharing.hpp).
 template <class T>
-using TransformPointer = std::unique_ptr<const ForwardTransform<T>>;
+using TransformPointer = std::shared_ptr<const ForwardTransform<T>>;
 
 // The fastest algorithm the engine has for length n >= 1.
 template <class T>

@@ -8,6 +8,7 @@
 #include "fft/factors.hpp"
 #include "fft/forward_transform.hpp"
 #include "fft/mixed_radix.hpp"
+#include "fft/plan_sharing.hpp"
 #include "fft/rader.hpp"
 #include "fft/tables.hpp"
 #include "util.hpp"
@@ -91,7 +92,10 @@ std::expected<TransformPointer<T>, EngineError> plan(std::size_t n, std::size_t 
 template <class T>
 std::expected<TransformPointer<T>, EngineError> plan_first_bins(std::size_t n, std::size_t bins) {
     try {
-        return plan<T>(n, bins);
+        if (auto shared = PlanSharing<T>::find(n, bins)) return shared;
+        auto planned = plan<T>(n, bins);
+        if (planned) PlanSharing<T>::keep(n, bins, *planned);
+        return planned;
     } catch (const std::bad_alloc&) {
         // A small allocation (a node or a short table) failed.
         return std::unexpected(EngineError::allocation(sizeof(Complex<T>) * n));
