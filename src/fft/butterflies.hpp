@@ -172,6 +172,34 @@ struct OddRadix {
     }
 };
 
+// Twelve points as three by four, by Good and Thomas: 3 and 4 share no
+// factor, so input m = (4 m1 + 3 m2) mod 12 and output j = (4 j1 + 9 j2) mod 12
+// make the DFT of 12 one of 3 over m1 for each m2, then one of 4 over m2 for
+// each j1, with no twiddles between them. One pass of it replaces a twiddled
+// radix-3 pass and a radix-4 one (complex 96, passes 3, 4, 8 -> 12, 8).
+template <class T>
+struct Radix12 {
+    static constexpr std::size_t radix = 12;
+    OddRadix<T, 3> three;
+
+    template <class C>
+    VELTA_FFT_INLINE void operator()(C* a) const {
+        C b[4][3];
+#pragma GCC unroll 4
+        for (std::size_t m2 = 0; m2 < 4; ++m2) {
+#pragma GCC unroll 3
+            for (std::size_t m1 = 0; m1 < 3; ++m1) b[m2][m1] = a[(4 * m1 + 3 * m2) % 12];
+            three(b[m2]);
+        }
+#pragma GCC unroll 3
+        for (std::size_t j1 = 0; j1 < 3; ++j1) {
+            radix4_butterfly(b[0][j1], b[1][j1], b[2][j1], b[3][j1]);
+#pragma GCC unroll 4
+            for (std::size_t j2 = 0; j2 < 4; ++j2) a[(4 * j1 + 9 * j2) % 12] = b[j2][j1];
+        }
+    }
+};
+
 // An odd prime radix known only at run time, up to `capacity`.
 template <class T, std::size_t Capacity>
 struct GenericOddRadix {

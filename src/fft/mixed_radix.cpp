@@ -80,6 +80,7 @@ void run_passes(const Stage<T>* stages, std::size_t count, std::size_t n, const 
                 case 5: run_pass(odd_radix<T, 5>(stage), pass, wide); break;
                 case 7: run_pass(odd_radix<T, 7>(stage), pass, wide); break;
                 case 8: run_pass(Radix8<T>{stage.cosines[0]}, pass, wide); break;
+                case 12: run_pass(Radix12<T>{odd_radix<T, 3>(stage)}, pass, wide); break;
                 case 11: run_pass(odd_radix<T, 11>(stage), pass, wide); break;
                 case 13: run_pass(odd_radix<T, 13>(stage), pass, wide); break;
                 case 17: run_pass(odd_radix<T, 17>(stage), pass, wide); break;
@@ -147,18 +148,19 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
             stage.inner = std::move(*inner);
         } else if (p == 8) {
             stage.cosines = {(*roots)[n / 8].re};
-        } else if (p % 2 == 1) {
-            // e^(-2 pi i jm/p) is the root (jm mod p) n/p of n.
-            const std::size_t h = (p - 1) / 2;
+        } else if (p % 2 == 1 || p == 12) {
+            // e^(-2 pi i jm/q) is the root (jm mod q) n/q of n; radix 12 holds those of its radix 3.
+            const std::size_t q = p == 12 ? 3 : p;
+            const std::size_t h = (q - 1) / 2;
             stage.cosines.resize(h * h);
             stage.sines.resize(h * h);
             for (std::size_t j = 1; j <= h; ++j)
                 for (std::size_t m = 1; m <= h; ++m) {
-                    const Complex<T> root = (*roots)[(j * m % p) * (n / p)];
+                    const Complex<T> root = (*roots)[(j * m % q) * (n / q)];
                     stage.cosines[(j - 1) * h + m - 1] = root.re;
                     stage.sines[(j - 1) * h + m - 1] = -root.im;
                 }
-            if (p > largest_held_radix && p <= 17) {
+            if (q > largest_held_radix && q <= 17) {
                 stage.coefficient_pairs.resize(2 * h * h);
                 for (std::size_t k = 0; k < h * h; ++k) {
                     stage.coefficient_pairs[2 * k] = {stage.cosines[k], stage.cosines[k]};

@@ -15,7 +15,7 @@ template <class T>
 class MixedRadixFft final : public ForwardTransform<T> {
 public:
     // One factor of n, transformed either by a butterfly of the engine
-    // (radix 2, 3, 4, 5, 7, 8, 11, 13, 17 or a generic odd prime) or, for a large prime, by
+    // (radix 2, 3, 4, 5, 7, 8, 11, 12, 13, 17 or a generic odd prime) or, for a large prime, by
     // a transform planned for it.
     struct Stage {
         std::size_t radix;
@@ -24,7 +24,8 @@ public:
         // The twiddles w = e^(-2 pi i j l1 i'/n) for i' < ido and 1 <= j < radix,
         // grouped as the passes read them (see twiddle_index).
         std::vector<Complex<T>> twiddles;
-        // Odd radices: cos and sin of 2 pi jm/radix, see odd_radix_butterfly.
+        // Odd radices: cos and sin of 2 pi jm/radix, see odd_radix_butterfly;
+        // radix 12: those of its radix 3.
         // Radix 8: cos(pi/4).
         std::vector<T> cosines;
         std::vector<T> sines;

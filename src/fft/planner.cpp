@@ -34,29 +34,24 @@ public:
 // in single: 5.94 -> 5.34 us).
 constexpr std::size_t radix4_bytes = 16 * 1024;
 
-// The passes of the mixed-radix transform: the odd primes in rising order,
-// then the twos. In cache, as radix 8 after one radix 4 (two twos left over)
-// or two of them (one left over): two radix-4 passes cost less than a radix-2
-// pass and a radix-8 one. Radix 16, whose sixteen values outgrow the sixteen
-// vector registers, costs more per power of two than either (complex 128:
-// 16, 8 -> 4, 4, 8: 462 -> 427 ns in double, 269 -> 250 ns in single; 256:
-// 16, 16 -> 4, 8, 8: 985 -> 942 ns, 544 -> 504 ns). Beyond the cache, as
-// radix 4 with one radix 8 (or 2) last for an odd count. The last pass
-// gathers its legs across blocks; a power of two there loads them as whole
-// runs.
-std::vector<std::size_t> pass_order(const std::vector<std::size_t>& primes, std::size_t bytes) {
-    auto twos = static_cast<std::size_t>(std::count(primes.begin(), primes.end(), std::size_t{2}));
-    std::vector<std::size_t> order;
-    for (std::size_t p : primes)
-        if (p != 2) order.push_back(p);
+// The passes of the twos, appended to `order`. In cache, as radix 8 after one
+// radix 4 (two twos left over) or two of them (one left over): two radix-4
+// passes cost less than a radix-2 pass and a radix-8 one. Radix 16, whose
+// sixteen values outgrow the sixteen vector registers, costs more per power
+// of two than either (complex 128: 16, 8 -> 4, 4, 8: 462 -> 427 ns in double,
+// 269 -> 250 ns in single; 256: 16, 16 -> 4, 8, 8: 985 -> 942 ns, 544 -> 504
+// ns). Beyond the cache, as radix 4 with one radix 8 (or 2) last for an odd
+// count. The last pass gathers its legs across blocks; a power of two there
+// loads them as whole runs.
+void append_twos(std::vector<std::size_t>& order, std::size_t twos, std::size_t bytes) {
     if (bytes >= radix4_bytes) {
         order.insert(order.end(), twos / 2 - (twos % 2 == 1 && twos >= 3), 4);
         if (twos % 2 == 1) order.push_back(twos >= 3 ? 8 : 2);
-        return order;
+        return;
     }
     if (twos == 1) {
         order.push_back(2);
-        return order;
+        return;
     }
     if (twos % 3 == 1) {
         order.insert(order.end(), {4, 4});
@@ -64,6 +59,23 @@ std::vector<std::size_t> pass_order(const std::vector<std::size_t>& primes, std:
     }
     if (twos % 3 == 2) order.push_back(4);
     order.insert(order.end(), twos / 3, 8);
+}
+
+// The passes of the mixed-radix transform: the odd primes in rising order,
+// then the twos (see append_twos). In cache, a 3 and a 4 then go as one pass
+// of radix 12 where the 3 stood (see Radix12); beyond it, its twelve legs at
+// strides of a power of two would crowd the sets of the cache as radix 8's do.
+std::vector<std::size_t> pass_order(const std::vector<std::size_t>& primes, std::size_t bytes) {
+    std::vector<std::size_t> order;
+    for (std::size_t p : primes)
+        if (p != 2) order.push_back(p);
+    append_twos(order, static_cast<std::size_t>(std::count(primes.begin(), primes.end(), std::size_t{2})), bytes);
+    const auto three = std::find(order.begin(), order.end(), std::size_t{3});
+    const auto four = std::find(order.begin(), order.end(), std::size_t{4});
+    if (bytes < radix4_bytes && three != order.end() && four != order.end()) {
+        *three = 12;
+        order.erase(four);
+    }
     return order;
 }
 

@@ -96,6 +96,10 @@ TYPED_TEST(FftCopies, PassesAgreeBitForBit) {
     odd.template operator()<11>();
     odd.template operator()<13>();
     odd.template operator()<17>();
+    fft::OddRadix<T, 3> three;
+    three.cosines = {constants[0]};
+    three.sines = {constants[table]};
+    compare(fft::Radix12<T>{three}, 12);
     for (std::size_t p : {19, 31})
         compare(fft::GenericOddRadix<T, fft::largest_butterfly_radix>{p, constants.data(), constants.data() + table}, p);
 }
