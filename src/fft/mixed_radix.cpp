@@ -149,14 +149,17 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
         } else if (p == 8) {
             stage.cosines = {(*roots)[n / 8].re};
         } else if (p % 2 == 1 || p == 12) {
-            // e^(-2 pi i jm/q) is the root (jm mod q) n/q of n; radix 12 holds those of its radix 3.
+            // e^(-2 pi i jm/q) is the root (jm mod q) n/q of n; radix 12 holds
+            // those of its radix 3. jm mod q steps by j along a row, without
+            // a division per entry.
             const std::size_t q = p == 12 ? 3 : p;
             const std::size_t h = (q - 1) / 2;
+            const std::size_t spacing = n / q;
             stage.cosines.resize(h * h);
             stage.sines.resize(h * h);
             for (std::size_t j = 1; j <= h; ++j)
-                for (std::size_t m = 1; m <= h; ++m) {
-                    const Complex<T> root = (*roots)[(j * m % q) * (n / q)];
+                for (std::size_t m = 1, jm = j; m <= h; ++m, jm = jm + j < q ? jm + j : jm + j - q) {
+                    const Complex<T> root = (*roots)[jm * spacing];
                     stage.cosines[(j - 1) * h + m - 1] = root.re;
                     stage.sines[(j - 1) * h + m - 1] = -root.im;
                 }
