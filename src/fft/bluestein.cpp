@@ -62,11 +62,12 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
         square += 2 * static_cast<std::uint64_t>(k) + 1;
         if (square >= period) square -= period;
     }
-    auto kernel = divided_transform<T>(**inner, std::move(*exact_kernel), static_cast<double>(*m));
-    if (!kernel) return std::unexpected(std::move(kernel.error()));
-    auto chirp_factors = make_factor_table<T>(*chirp);
+    // The roots are released before the kernel's tables are made, which lowers the peak.
+    roots->clear();
+    roots->shrink_to_fit();
+    auto chirp_factors = make_factor_table<T>(std::move(*chirp));
     if (!chirp_factors) return std::unexpected(std::move(chirp_factors.error()));
-    auto kernel_factors = make_factor_table<T>(*kernel);
+    auto kernel_factors = divided_factor_table<T>(**inner, std::move(*exact_kernel), static_cast<double>(*m));
     if (!kernel_factors) return std::unexpected(std::move(kernel_factors.error()));
 
     return std::make_unique<const BluesteinFft>(std::move(*inner), std::move(*chirp_factors),

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <expected>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "complex.hpp"
 #include "fft/engine_error.hpp"
+#include "fft/forward_transform.hpp"
 #include "fft/lanes.hpp"
 #include "fft/tables.hpp"
 
@@ -24,18 +26,62 @@ struct FactorTable {
     std::size_t size() const { return real_pairs.size(); }
 };
 
-// The table of `values`, or the allocation's error.
+// The table of `values`, whose storage becomes the real pairs, or the
+// allocation's error.
 template <class T>
-std::expected<FactorTable<T>, EngineError> make_factor_table(std::span<const Complex<T>> values) {
-    auto real_pairs = allocate_table<Complex<T>>(values.size());
-    if (!real_pairs) return std::unexpected(std::move(real_pairs.error()));
+std::expected<FactorTable<T>, EngineError> make_factor_table(std::vector<Complex<T>>&& values) {
     auto signed_imaginary = allocate_table<Complex<T>>(values.size());
     if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        (*real_pairs)[k] = {values[k].re, values[k].re};
-        (*signed_imaginary)[k] = {-values[k].im, values[k].im};
+    FactorTable<T> table{std::move(values), std::move(*signed_imaginary)};
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const Complex<T> w = table.real_pairs[k];
+        table.real_pairs[k] = {w.re, w.re};
+        table.signed_imaginary[k] = {-w.im, w.im};
     }
-    return FactorTable<T>{std::move(*real_pairs), std::move(*signed_imaginary)};
+    return table;
+}
+
+// The table of the forward DFT of `values` by `plan` (of that length), in T's
+// own precision, each bin then divided by `divisor` in double precision and
+// rounded to T: the kernels of the prime-length algorithms, whose values are
+// evaluated in double precision and need no plan of their own. The table's
+// signed imaginary parts, not yet filled, serve the transform as scratch
+// where they are long enough, and the transformed values become its real
+// pairs: a kernel of 2^16 points in double takes 2 MB less.
+template <class T>
+std::expected<FactorTable<T>, EngineError> divided_factor_table(const ForwardTransform<T>& plan,
+                                                                std::vector<Complex<double>>&& values,
+                                                                double divisor) {
+    auto signed_imaginary = allocate_table<Complex<T>>(values.size());
+    if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
+    std::vector<Complex<T>> own_scratch;
+    if (plan.scratch_length() > values.size()) {
+        auto allocated = allocate_table<Complex<T>>(plan.scratch_length());
+        if (!allocated) return std::unexpected(std::move(allocated.error()));
+        own_scratch = std::move(*allocated);
+    }
+    Complex<T>* scratch = own_scratch.empty() ? signed_imaginary->data() : own_scratch.data();
+    const double reciprocal = 1.0 / divisor;
+    std::vector<Complex<T>> transformed;
+    if constexpr (std::is_same_v<T, double>) {
+        transformed = std::move(values);
+    } else {
+        auto rounded = allocate_table<Complex<T>>(values.size());
+        if (!rounded) return std::unexpected(std::move(rounded.error()));
+        transformed = std::move(*rounded);
+        for (std::size_t k = 0; k < values.size(); ++k)
+            transformed[k] = {static_cast<T>(values[k].re), static_cast<T>(values[k].im)};
+    }
+    plan.run(transformed.data(), scratch);
+    FactorTable<T> table{std::move(transformed), std::move(*signed_imaginary)};
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const Complex<T> w = table.real_pairs[k];
+        const Complex<T> divided{static_cast<T>(static_cast<double>(w.re) * reciprocal),
+                                 static_cast<T>(static_cast<double>(w.im) * reciprocal)};
+        table.real_pairs[k] = {divided.re, divided.re};
+        table.signed_imaginary[k] = {-divided.im, divided.im};
+    }
+    return table;
 }
 
 // out[k] = a[k] w[k] for k < count, in vectors of L values and the rest one

@@ -47,34 +47,6 @@ std::expected<TransformPointer<T>, EngineError> plan_forward(std::size_t n);
 template <class T>
 std::expected<TransformPointer<T>, EngineError> plan_first_bins(std::size_t n, std::size_t bins);
 
-// The forward DFT of `values` by `plan` (of that length), in T's own
-// precision, each bin then divided by `divisor` in double precision and
-// rounded to T: the kernels of the prime-length algorithms, whose values are
-// evaluated in double precision and need no plan of their own.
-template <class T>
-std::expected<std::vector<Complex<T>>, EngineError> divided_transform(const ForwardTransform<T>& plan,
-                                                                      std::vector<Complex<double>>&& values,
-                                                                      double divisor) {
-    auto scratch = allocate_table<Complex<T>>(plan.scratch_length());
-    if (!scratch) return std::unexpected(std::move(scratch.error()));
-    const double reciprocal = 1.0 / divisor;
-    if constexpr (std::is_same_v<T, double>) {
-        plan.run(values.data(), scratch->data());
-        for (Complex<double>& value : values) value = {value.re * reciprocal, value.im * reciprocal};
-        return std::move(values);
-    } else {
-        auto out = allocate_table<Complex<T>>(values.size());
-        if (!out) return out;
-        for (std::size_t k = 0; k < values.size(); ++k)
-            (*out)[k] = {static_cast<T>(values[k].re), static_cast<T>(values[k].im)};
-        plan.run(out->data(), scratch->data());
-        for (Complex<T>& value : *out)
-            value = {static_cast<T>(static_cast<double>(value.re) * reciprocal),
-                     static_cast<T>(static_cast<double>(value.im) * reciprocal)};
-        return out;
-    }
-}
-
 extern template std::expected<TransformPointer<float>, EngineError> plan_first_bins<float>(std::size_t, std::size_t);
 extern template std::expected<TransformPointer<double>, EngineError> plan_first_bins<double>(std::size_t,
                                                                                              std::size_t);

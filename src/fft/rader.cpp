@@ -63,9 +63,11 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     for (std::size_t q = 1; q < convolution_length; ++q) (*output_order)[q] = (*input_order)[convolution_length - q];
     fill_roots_of_unity<double>(p, *roots);
     for (std::size_t q = 0; q < convolution_length; ++q) (*exact_kernel)[q] = (*roots)[(*output_order)[q]];
-    auto kernel = divided_transform<T>(**inner, std::move(*exact_kernel), static_cast<double>(convolution_length));
-    if (!kernel) return std::unexpected(std::move(kernel.error()));
-    auto kernel_factors = make_factor_table<T>(*kernel);
+    // The roots are released before the kernel's tables are made, which lowers the peak.
+    roots->clear();
+    roots->shrink_to_fit();
+    auto kernel_factors =
+        divided_factor_table<T>(**inner, std::move(*exact_kernel), static_cast<double>(convolution_length));
     if (!kernel_factors) return std::unexpected(std::move(kernel_factors.error()));
 
     return std::make_unique<const RaderFft>(std::move(*inner), std::move(*input_order), std::move(*output_order),
