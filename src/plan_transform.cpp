@@ -41,7 +41,7 @@ Result<ExecutorHandle<T>> plan_unscaled(TransformType kind, std::size_t n) {
 template <class T>
 Result<ExecutorHandle<T>> plan_transform(TransformType kind, std::size_t n, Scaling scaling) {
     // The parts of one executor share the transforms they have in common.
-    const fft::PlanSharing<T> sharing;
+    const fft::PlanSharing sharing;
     auto planned = plan_unscaled<T>(kind, n);
     if (!planned) return planned;
     return wrap_scaling<T>(std::move(*planned), kind, scaling);

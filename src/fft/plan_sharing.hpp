@@ -1,19 +1,24 @@
-// Transforms planned while one executor is built, shared by the parts of it
-// that need the same length: a DCT-I of odd length runs the transform of one
-// prime at three levels of its recursion, and builds it once. The sharing
-// lasts as long as the outermost PlanSharing of the thread, so separate plans
-// share nothing; each plan holds what it shares, which is immutable.
+// What one executor's planning computes once for several of its parts: the
+// transforms of a length that parts need again (a DCT-I of odd length runs
+// the transform of one prime at three levels of its recursion), and the
+// roots of unity that a real transform of even length evaluates for its
+// twiddles, from which its inner transform of half the length takes its own.
+// The sharing lasts as long as the outermost PlanSharing of the thread, so
+// separate plans share nothing; each plan holds what it shares, which is
+// immutable.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
+#include <type_traits>
 #include <vector>
 
+#include "complex.hpp"
 #include "fft/forward_transform.hpp"
 
 namespace velta::fft {
 
-template <class T>
 class PlanSharing {
 public:
     // The outermost one on the thread starts the sharing; inner ones join it.
@@ -28,34 +33,90 @@ public:
 
     // The transform of n for its first `bins` bins, if one was planned in the
     // sharing that runs on this thread; else null.
+    template <class T>
     static TransformPointer<T> find(std::size_t n, std::size_t bins) {
         if (active_ == nullptr) return nullptr;
-        for (const Entry& entry : active_->planned_)
+        for (const Planned<T>& entry : active_->planned<T>())
             if (entry.n == n && entry.bins == bins) return entry.transform;
         return nullptr;
     }
 
     // Offers `transform` to the sharing that runs on this thread, if any.
     // Sharing saves time, nothing more: without memory for it the transform
-    // goes unshared.
+    // goes unshared, and so do roots.
+    template <class T>
     static void keep(std::size_t n, std::size_t bins, const TransformPointer<T>& transform) noexcept {
         if (active_ == nullptr) return;
         try {
-            active_->planned_.push_back({n, bins, transform});
+            active_->planned<T>().push_back({n, bins, transform});
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+    // Roots e^(-2 pi i r/d) in double precision at r = 0, stride, 2 stride ...
+    struct RootRun {
+        const Complex<double>* values;
+        std::size_t stride;
+    };
+
+    // The roots of d for r < count, from the roots of d or of 2d that the
+    // sharing on this thread holds; values is null where it holds neither.
+    static RootRun find_roots(std::uint64_t d, std::size_t count) {
+        if (active_ == nullptr || count == 0) return {nullptr, 0};
+        for (const Roots& entry : active_->roots_) {
+            if (entry.d == d && entry.values.size() >= count) return {entry.values.data(), 1};
+            if (entry.d / 2 == d && entry.d % 2 == 0 && entry.values.size() > 2 * (count - 1))
+                return {entry.values.data(), 2};
+        }
+        return {nullptr, 0};
+    }
+
+    // Room for `count` roots to offer with keep_roots: empty where no sharing
+    // runs on this thread or no memory is to be had.
+    static std::vector<Complex<double>> room_for_roots(std::size_t count) noexcept {
+        std::vector<Complex<double>> room;
+        if (active_ == nullptr) return room;
+        try {
+            room.resize(count);
+        } catch (const std::bad_alloc&) {
+        }
+        return room;
+    }
+
+    // Offers roots of d from r = 0 on to the sharing that runs on this thread.
+    static void keep_roots(std::uint64_t d, std::vector<Complex<double>>&& values) noexcept {
+        if (active_ == nullptr || values.empty()) return;
+        try {
+            active_->roots_.push_back({d, std::move(values)});
         } catch (const std::bad_alloc&) {
         }
     }
 
 private:
-    struct Entry {
+    template <class T>
+    struct Planned {
         std::size_t n;
         std::size_t bins;
         TransformPointer<T> transform;
     };
+    struct Roots {
+        std::uint64_t d;
+        std::vector<Complex<double>> values;
+    };
+
+    template <class T>
+    std::vector<Planned<T>>& planned() {
+        if constexpr (std::is_same_v<T, float>)
+            return planned_float_;
+        else
+            return planned_double_;
+    }
 
     static inline thread_local PlanSharing* active_ = nullptr;
     bool outermost_;
-    std::vector<Entry> planned_;
+    std::vector<Planned<float>> planned_float_;
+    std::vector<Planned<double>> planned_double_;
+    std::vector<Roots> roots_;
 };
 
 }  // namespace velta::fft

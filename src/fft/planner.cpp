@@ -104,9 +104,9 @@ std::expected<TransformPointer<T>, EngineError> plan(std::size_t n, std::size_t 
 template <class T>
 std::expected<TransformPointer<T>, EngineError> plan_first_bins(std::size_t n, std::size_t bins) {
     try {
-        if (auto shared = PlanSharing<T>::find(n, bins)) return shared;
+        if (auto shared = PlanSharing::find<T>(n, bins)) return shared;
         auto planned = plan<T>(n, bins);
-        if (planned) PlanSharing<T>::keep(n, bins, *planned);
+        if (planned) PlanSharing::keep<T>(n, bins, *planned);
         return planned;
     } catch (const std::bad_alloc&) {
         // A small allocation (a node or a short table) failed.

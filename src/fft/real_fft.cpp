@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "fft/dispatch.hpp"
+#include "fft/factors.hpp"
 #include "fft/lanes.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
@@ -28,7 +29,7 @@ RealToComplexFft<T>::RealToComplexFft(std::size_t n, TransformPointer<T> inner,
       wide_(wide_copy_enabled()) {}
 
 template <class T>
-std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToComplexFft<T>::create(std::size_t n) {
+std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToComplexFft<T>::create(std::size_t n) try {
     if (n == 0) return std::unexpected(EngineError::zero_sized());
     TransformPointer<T> inner;
     std::unique_ptr<const OddRealFft<T>> odd;
@@ -39,9 +40,24 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
         if (!planned) return std::unexpected(std::move(planned.error()));
         odd = std::move(*planned);
     } else {
-        auto planned = plan_forward<T>(n / 2);
-        if (!planned) return std::unexpected(std::move(planned.error()));
-        inner = std::move(*planned);
+        // The twiddles' roots of n come first and are offered to the plan's
+        // sharing where the inner transform of n/2 (or another part of the
+        // plan) can take its own from them: a mixed-radix n/2 when even,
+        // whose roots of n/2 are among them, or Bluestein's chirp of a prime
+        // n/2, which evaluates the same roots of n; a mixed-radix odd n/2
+        // needs roots past them, and there they would cost a copy for nothing.
+        // (Lengths whose data and scratch could never be had are not factored:
+        // their inner plan fails at once.)
+        const bool offered =
+            n % 4 == 0 || (checked_mul(n, sizeof(Complex<T>)) && prime_factors(n / 2).size() == 1);
+        auto plan_inner = [&]() -> std::expected<void, EngineError> {
+            auto planned = plan_forward<T>(n / 2);
+            if (!planned) return std::unexpected(std::move(planned.error()));
+            inner = std::move(*planned);
+            return {};
+        };
+        if (!offered)
+            if (auto planned = plan_inner(); !planned) return std::unexpected(std::move(planned.error()));
         const std::size_t twiddle_count = n / 4 + 1;
         auto pairs = allocate_table<Complex<T>>(twiddle_count);
         if (!pairs) return std::unexpected(std::move(pairs.error()));
@@ -51,13 +67,18 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
         signed_imaginary = std::move(*imaginary);
         // The roots first, then each turned into v = -i w / 2 and spread into
         // its two forms: v.re = w.im / 2 and v.im = -w.re / 2, halved exactly.
-        fill_roots_of_unity<T>(n, real_pairs);
+        if (offered)
+            fill_and_offer_roots_of_unity<T>(n, real_pairs);
+        else
+            fill_roots_of_unity<T>(n, real_pairs);
         for (std::size_t k = 0; k < twiddle_count; ++k) {
             const Complex<T> w = real_pairs[k];
             const Complex<T> v{w.im * T(0.5), -w.re * T(0.5)};
             real_pairs[k] = {v.re, v.re};
             signed_imaginary[k] = {-v.im, v.im};
         }
+        if (offered)
+            if (auto planned = plan_inner(); !planned) return std::unexpected(std::move(planned.error()));
     }
     try {
         return std::make_shared<const RealToComplexFft>(n, std::move(inner), std::move(odd), std::move(real_pairs),
@@ -65,6 +86,9 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
     } catch (const std::bad_alloc&) {
         return std::unexpected(EngineError::allocation(sizeof(RealToComplexFft)));
     }
+} catch (const std::bad_alloc&) {
+    // The factors of n/2 could not be listed.
+    return std::unexpected(EngineError::allocation(sizeof(Complex<T>) * n));
 }
 
 template <class T>

@@ -1,21 +1,40 @@
 #include "fft/roots.hpp"
 
 #include <algorithm>
+#include <vector>
 
+#include "fft/plan_sharing.hpp"
 #include "trig_table.hpp"
 
 namespace velta::fft {
 
+namespace {
+
 template <class T>
-void fill_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out) {
+void fill(std::uint64_t d, std::span<Complex<T>> out, bool offer) {
     const std::size_t size = out.size();
     // The roots up to r = d/8, d/4 (rounded down) or d/2, each a call's worth of exact fractions.
     const std::uint64_t evaluated_to = d % 8 == 0 ? d / 8 : d % 2 == 0 ? d / 4 : d / 2;
     const std::size_t evaluated = std::min<std::size_t>(size, evaluated_to + 1);
     // w(r) = cos(pi x) - i sin(pi x) at x = 2r/d.
-    sincospi_table<double>(evaluated, {.step = 2, .offset = 0, .denominator = d}, [&](std::size_t r, SinCos<double> value) {
-        out[r] = {static_cast<T>(value.cos), static_cast<T>(-value.sin)};
-    });
+    if (const PlanSharing::RootRun shared = PlanSharing::find_roots(d, evaluated); shared.values != nullptr) {
+        for (std::size_t r = 0; r < evaluated; ++r) {
+            const Complex<double> w = shared.values[r * shared.stride];
+            out[r] = {static_cast<T>(w.re), static_cast<T>(w.im)};
+        }
+    } else if (std::vector<Complex<double>> kept = offer ? PlanSharing::room_for_roots(evaluated)
+                                                         : std::vector<Complex<double>>();
+               !kept.empty()) {
+        sincospi_table<double>(evaluated, {.step = 2, .offset = 0, .denominator = d},
+                               [&](std::size_t r, SinCos<double> value) { kept[r] = {value.cos, -value.sin}; });
+        for (std::size_t r = 0; r < evaluated; ++r) out[r] = {static_cast<T>(kept[r].re), static_cast<T>(kept[r].im)};
+        PlanSharing::keep_roots(d, std::move(kept));
+    } else {
+        sincospi_table<double>(evaluated, {.step = 2, .offset = 0, .denominator = d},
+                               [&](std::size_t r, SinCos<double> value) {
+                                   out[r] = {static_cast<T>(value.cos), static_cast<T>(-value.sin)};
+                               });
+    }
     std::size_t r = evaluated;
     if (d % 8 == 0) {
         const std::size_t quarter = std::min<std::size_t>(size, d / 4 + 1);
@@ -28,7 +47,21 @@ void fill_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out) {
     for (; r < size; ++r) out[r] = out[d - r].conj();
 }
 
+}  // namespace
+
+template <class T>
+void fill_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out) {
+    fill(d, out, false);
+}
+
+template <class T>
+void fill_and_offer_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out) {
+    fill(d, out, true);
+}
+
 template void fill_roots_of_unity<float>(std::uint64_t, std::span<Complex<float>>);
 template void fill_roots_of_unity<double>(std::uint64_t, std::span<Complex<double>>);
+template void fill_and_offer_roots_of_unity<float>(std::uint64_t, std::span<Complex<float>>);
+template void fill_and_offer_roots_of_unity<double>(std::uint64_t, std::span<Complex<double>>);
 
 }  // namespace velta::fft

@@ -15,10 +15,19 @@ namespace velta::fft {
 // swapped or negated, exactly, by the symmetries
 //     w(d/4 - r) = -i conj w(r),  w(d/2 - r) = -conj w(r),  w(d - r) = conj w(r)
 // of w(r) = e^(-2 pi i r/d).
+//
+// Where the plan's sharing (plan_sharing.hpp) holds the evaluated roots of d
+// or of 2d, they are taken from there, the same bits.
 template <class T>
 void fill_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out);
 
+// fill_roots_of_unity, the evaluated roots then offered to the plan's sharing.
+template <class T>
+void fill_and_offer_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out);
+
 extern template void fill_roots_of_unity<float>(std::uint64_t, std::span<Complex<float>>);
 extern template void fill_roots_of_unity<double>(std::uint64_t, std::span<Complex<double>>);
+extern template void fill_and_offer_roots_of_unity<float>(std::uint64_t, std::span<Complex<float>>);
+extern template void fill_and_offer_roots_of_unity<double>(std::uint64_t, std::span<Complex<double>>);
 
 }  // namespace velta::fft
