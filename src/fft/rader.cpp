@@ -10,6 +10,8 @@
 
 #include "fft/dispatch.hpp"
 #include "fft/factors.hpp"
+#include "fft/odd_real_fft.hpp"
+#include "fft/plan_sharing.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
 #include "util.hpp"
@@ -63,7 +65,11 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     for (std::size_t q = 1; q < convolution_length; ++q) (*output_order)[q] = (*input_order)[convolution_length - q];
     fill_roots_of_unity<double>(p, *roots);
     for (std::size_t q = 0; q < convolution_length; ++q) (*exact_kernel)[q] = (*roots)[(*output_order)[q]];
-    // The roots are released before the kernel's tables are made, which lowers the peak.
+    // A short prime's roots go to the plan's sharing: an odd real transform
+    // with a leg of p sums its real leg's pairs directly from the same roots.
+    // Without a sharing, or for longer primes, they are released before the
+    // kernel's tables are made, which lowers the peak.
+    if (p <= largest_direct_real_prime<T>) PlanSharing::keep_roots(p, std::move(*roots));
     roots->clear();
     roots->shrink_to_fit();
     auto kernel_factors =
