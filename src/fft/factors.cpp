@@ -27,26 +27,40 @@ std::vector<std::size_t> prime_factors(std::size_t n) {
     return factors_of(n);
 }
 
-double smooth_length_cost(std::size_t m) {
-    double levels = 0;
-    for (std::size_t p : prime_factors(m)) levels += p == 2 ? 1.0 : p == 3 ? 1.8 : 2.9;
-    return static_cast<double>(m) * levels;
+namespace {
+
+// The time of the transform of m = 2^a 3^b 5^c in units of one pass of a
+// factor 2 over m values: m (a + 1.8 b + 2.9 c). The weights of 3 and 5 are
+// their log2 raised by the measured time per point and level of the passes
+// against the powers of two: 768 and 6144 as fast as 1024 and 8192, 1000 and
+// 10000 about 1.25 times slower, the radix-3 passes 1.15 times.
+double smooth_length_cost(std::size_t m, std::size_t twos, std::size_t threes, std::size_t fives) {
+    return static_cast<double>(m) *
+           (static_cast<double>(twos) + 1.8 * static_cast<double>(threes) + 2.9 * static_cast<double>(fives));
 }
+
+}  // namespace
 
 std::optional<std::size_t> fast_smooth_length(std::size_t n) {
     constexpr std::size_t limit = std::numeric_limits<std::size_t>::max() / 5;
     // The least power of two >= n bounds the search: any longer length costs more.
     std::size_t bound = 1;
-    while (bound < n && bound <= limit) bound *= 2;
+    std::size_t bound_twos = 0;
+    for (; bound < n && bound <= limit; ++bound_twos) bound *= 2;
     if (bound < n) return std::nullopt;
     std::size_t best = bound;
-    double best_cost = smooth_length_cost(bound);
-    // Every 2^a 3^b 5^c in [n, bound] from its 3^b 5^c part, doubled up to n.
-    for (std::size_t five = 1;; five *= 5) {
-        for (std::size_t three = five;; three *= 3) {
+    double best_cost = smooth_length_cost(bound, bound_twos, 0, 0);
+    // Every 2^a 3^b 5^c in [n, bound] from its 3^b 5^c part, doubled up to
+    // n, costed by the exponents as it is built, without factoring it.
+    for (std::size_t five = 1, fives = 0;; five *= 5, ++fives) {
+        for (std::size_t three = five, threes = 0;; three *= 3, ++threes) {
             std::size_t m = three;
-            while (m < n) m *= 2;
-            if (m <= bound && smooth_length_cost(m) < best_cost) best = m, best_cost = smooth_length_cost(m);
+            std::size_t twos = 0;
+            for (; m < n; ++twos) m *= 2;
+            if (m <= bound) {
+                const double cost = smooth_length_cost(m, twos, threes, fives);
+                if (cost < best_cost) best = m, best_cost = cost;
+            }
             if (three > bound / 3) break;
         }
         if (five > bound / 5) break;

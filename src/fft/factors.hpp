@@ -12,16 +12,9 @@ namespace velta::fft {
 std::vector<std::size_t> prime_factors(std::size_t n);
 
 // The m >= n, with prime factors 2, 3 and 5 only, whose transform the
-// passes run in the least time by the cost model of smooth_length_cost;
-// nothing when no such m has a size_t.
+// passes run in the least time by the cost model in factors.cpp; nothing
+// when no such m has a size_t.
 std::optional<std::size_t> fast_smooth_length(std::size_t n);
-
-// The time of the transform of m = 2^a 3^b 5^c in units of one pass of a
-// factor 2 over m values: m (a + 1.8 b + 2.9 c). The weights of 3 and 5 are
-// their log2 raised by the measured time per point and level of the passes
-// against the powers of two: 768 and 6144 as fast as 1024 and 8192, 1000 and
-// 10000 about 1.25 times slower, the radix-3 passes 1.15 times.
-double smooth_length_cost(std::size_t m);
 
 // The smallest primitive root of the prime p < 2^32.
 std::optional<std::uint32_t> primitive_root(std::uint32_t p);
