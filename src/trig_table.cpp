@@ -68,6 +68,15 @@ template <class V>
     return (v + shift) - shift;
 }
 
+// v rounded to a multiple of 2^-26, for |v| <= 1: products of two such heads
+// are multiples of 2^-52 below 1 in magnitude, and so are their sums and
+// differences, all exact.
+constexpr double fixed_head_unit = 0x1p-26;
+template <class V>
+[[gnu::always_inline]] inline V fixed_head(V v) {
+    return nearest_integer(v * (1.0 / fixed_head_unit)) * fixed_head_unit;
+}
+
 template <class V>
 [[gnu::always_inline]] constexpr Dd<V> negate(Dd<V> x) {
     return {-x.lo, -x.hi};
@@ -212,17 +221,21 @@ template <class V>
     return multiply(on_grid, rest_rotation);
 }
 
-// The largest denominator, numerator and fraction the arithmetic above takes exactly.
-constexpr std::uint64_t max_denominator = std::uint64_t{1} << 40;
+// The largest numerator and fraction the arithmetic above takes exactly.
 constexpr std::uint64_t max_numerator = std::uint64_t{1} << 40;
 constexpr std::uint64_t max_fraction = std::uint64_t{1} << 37;
-// Below this denominator a float argument times the denominator is an exact double.
-constexpr std::uint64_t max_single_denominator = std::uint64_t{1} << 29;
+// The entries' fractions q = n/m: below this denominator n (1/m's 26-bit
+// head + its rest) rounds to the double nearest q (see `evaluate`), and
+// below this magnitude n stays within 27 bits and x - q within 2^-76.
+constexpr std::uint64_t max_denominator = std::uint64_t{1} << 23;
+constexpr std::uint64_t max_entry_fraction = 4;
 
 // Error bounds. Double precision: a product of a coarse and a fine rotation
-// is within 2^-74 of e^(i pi q) (the rounded sums of the parts below the
-// 26-bit heads; the rotations themselves are within 2^-95), the Taylor step
-// for x - q within 2^-73 for |pi (x - q)| <= 2^-36: 2^-71 covers them all.
+// is within 2^-76 of e^(i pi q) (the parts below the 26-bit fixed-point heads
+// rounded and summed in double; the rotations themselves are within 2^-95),
+// pi (x - q) is known within 2^-74 (x - q within 2^-78 |q|), the Taylor step
+// for x - q is within 2^-73 for |pi (x - q)| <= 2^-36, and the test's own sums
+// of parts below 2^-24 round by at most 2^-78: 2^-71 covers them all.
 constexpr double double_bound = 0x1p-71;
 constexpr double double_turn_limit = 0x1p-36;
 // Single precision: the plain double product and the second-order Taylor step
@@ -248,18 +261,19 @@ constexpr double single_largest = 4.0;
                                    QuadMask);
 }
 
+template <class V>
+[[gnu::always_inline]] inline auto all_lanes() {
+    if constexpr (std::is_same_v<V, double>) {
+        return true;
+    } else {
+        return QuadMask{} - 1;
+    }
+}
+
 // hi + lo rounded to double at both ends of [lo - e, lo + e] is the same.
 template <class V>
 [[gnu::always_inline]] inline auto decides(V hi, V lo, V e) {
     return hi + (lo + e) == hi + (lo - e);
-}
-
-// x is no multiple of 1/2 (and small enough to tell cheaply): the functions
-// settle the multiples from the bits, with their signs of zero and infinity.
-template <class V>
-[[gnu::always_inline]] inline auto off_half_multiples(V x) {
-    const V twice = magnitude(x + x);
-    return (twice < 0x1p51) & (nearest_integer(twice) != twice);
 }
 
 template <class T>
@@ -283,13 +297,13 @@ template <class T>
 }  // namespace
 
 // What one block's loop reads: the coarse rotation W of its first entry (each
-// part as its head of 26 bits, the rest, the double nearest it and its low
-// part), the fine rotations F, the fractions and the arguments.
+// part as its fixed-point head, the rest and the double nearest it), the fine
+// rotations F, the fractions (1/m as its head of 26 bits and the rest) and
+// the arguments.
 struct Rotations::Inputs {
-    double re_head, re_rest, re, re_lo, im_head, im_rest, im, im_lo;
+    double re_head, re_rest, re, im_head, im_rest, im;
     const double (*fine)[longest_block];
-    double first_index, step, offset, denominator, denominator_hi, denominator_lo, inverse_denominator;
-    bool exact_single_products;
+    double first_index, step, offset, inverse_head, inverse_rest;
     bool dyadic;   // the denominator is a power of two
     bool nearest;  // the arguments are the doubles nearest the fractions
 };
@@ -311,9 +325,9 @@ template <class T>
 }
 
 // Entries l ... l + lanes - 1 of a block. Dyadic: the denominator is a power
-// of two, so every argument formula gives the fraction itself (it is
-// checked). Nearest: the arguments are the doubles nearest the fractions,
-// rounded to T, and are written into the block here.
+// of two, so the fractions are doubles, and an entry whose argument is not its
+// fraction is left to the function. Nearest: the arguments are the doubles
+// nearest the fractions, rounded to T, and are written into the block here.
 template <class T, Function F, bool Dyadic, bool Nearest, class V>
 [[gnu::always_inline]] inline void evaluate(const Rotations::Inputs& in, std::size_t l, std::size_t at, Block<T>& out) {
     using Fine = Rotations::Fine;
@@ -323,69 +337,69 @@ template <class T, Function F, bool Dyadic, bool Nearest, class V>
     // j step + offset, exact; without an offset a zero keeps the sign of j step.
     V numerator = in.step * index;
     if (in.offset != 0.0) numerator += in.offset;
+    // q = n/m as P + t: P = n (1/m)'s head, exact (27 bits times 26), t = n
+    // times the rest, within 2^-79 |q|; so P + t is within 2^-78 |q| of q,
+    // nearer than any point halfway between doubles, which lies at least
+    // ulp(q)/(2m) from q (m < 2^23): P + t rounds to the double nearest q.
+    // (For a power of two m, P is n/m and t is zero.)
+    const V head_product = numerator * in.inverse_head;
+    const V rest_product = numerator * in.inverse_rest;
     V x;
     if constexpr (Nearest) {
-        // Numerator and denominator are exact doubles: the quotient is the nearest double.
-        if constexpr (Dyadic) {
-            x = in_precision<T>(numerator * in.inverse_denominator);
-        } else {
-            x = in_precision<T>(numerator / in.denominator);
-        }
+        x = in_precision<T>(Dyadic ? head_product : head_product + rest_product);
         store<double>(out.arguments + at + l, x);
     } else {
         x = load<V>(out.arguments + at + l);
     }
-    // pi (x - q) = pi e / m with e = x m - (step j + offset); for a double x
-    // the product x m is taken exactly (m in two short halves), a float times
-    // a denominator below 2^29 is exact anyway.
+    // Entries the evaluation below may decide: the Taylor step holds for the
+    // nearest arguments anyway. Where a value is zero (x a multiple of 1/2)
+    // its rounding test fails, so the function settles it, sign and all.
+    auto usable = all_lanes<V>();
     V turn{};
-    if constexpr (!Dyadic) {
-        const V p = x * in.denominator;
-        V e = p - numerator;
-        if constexpr (std::is_same_v<T, double>)
-            e += trig::prod_err_presplit(x, broadcast<V>(in.denominator_hi), broadcast<V>(in.denominator_lo), p);
-        turn = PI * (e * in.inverse_denominator);
+    if constexpr (Dyadic) {
+        if (std::is_same_v<T, float> || !Nearest) usable = x == head_product;
+    } else {
+        // x - q = (x - P) - t, the first difference exact (x is within 2^-20 of P).
+        turn = PI * ((x - head_product) - rest_product);
+        const double turn_limit = std::is_same_v<T, double> ? double_turn_limit : single_turn_limit;
+        if constexpr (!Nearest) usable = magnitude(turn) <= turn_limit;
     }
-    // Entries the evaluation below may decide.
-    const double turn_limit = std::is_same_v<T, double> ? double_turn_limit : single_turn_limit;
-    auto usable = off_half_multiples(x) & (magnitude(turn) <= turn_limit);
-    if constexpr (Dyadic) usable &= (x == numerator * in.inverse_denominator);
     if constexpr (std::is_same_v<T, float>) {
         const V size = magnitude(x);
         usable &= (size >= single_smallest) & (size <= single_largest);
     }
     if constexpr (std::is_same_v<T, double>) {
-        const V fr_head = fine(Fine::ReHead), fr_rest = fine(Fine::ReRest), fr = fine(Fine::Re);
-        const V fi_head = fine(Fine::ImHead), fi_rest = fine(Fine::ImRest), fi = fine(Fine::Im);
-        // W F: the products of the heads are exact; the parts below them are summed apart.
-        const trig::SumErrOf<V> re = trig::two_sum(in.re_head * fr_head, -(in.im_head * fi_head));
-        const V re_lo = re.err + (((in.re_rest * fr_head - in.im_rest * fi_head) + (in.re * fr_rest - in.im * fi_rest)) +
-                                  (in.re_lo * fr - in.im_lo * fi));
-        const trig::SumErrOf<V> im = trig::two_sum(in.re_head * fi_head, in.im_head * fr_head);
-        const V im_lo = im.err + (((in.re_rest * fi_head + in.im_rest * fr_head) + (in.re * fi_rest + in.im * fr_rest)) +
-                                  (in.re_lo * fi + in.im_lo * fr));
+        const V fr_head = fine(Fine::ReHead), fr_rest = fine(Fine::ReRest);
+        const V fi_head = fine(Fine::ImHead), fi_rest = fine(Fine::ImRest);
+        // W F = W_head F_head + W_rest F_head + W F_rest: the first exact, the
+        // others below 2^-26, each rounded.
+        const V re_head = in.re_head * fr_head - in.im_head * fi_head;
+        const V re_lo = (in.re_rest * fr_head - in.im_rest * fi_head) + (in.re * fr_rest - in.im * fi_rest);
+        const V im_head = in.re_head * fi_head + in.im_head * fr_head;
+        const V im_lo = (in.re_rest * fi_head + in.im_rest * fr_head) + (in.re * fi_rest + in.im * fr_rest);
         // Turned by pi (x - q): sin += turn cos, cos -= turn sin.
-        const V sin_lo = im_lo + turn * re.s;
-        const V cos_lo = re_lo - turn * im.s;
+        const V sin_lo = im_lo + turn * (re_head + re_lo);
+        const V cos_lo = re_lo - turn * (im_head + im_lo);
         const V bound = broadcast<V>(double_bound);
         if constexpr (F == Function::SinCos) {
-            store<T>(out.first + at + l, im.s + sin_lo);
-            store<T>(out.second + at + l, re.s + cos_lo);
-            store_decided(out.decided + at + l, usable & decides(im.s, sin_lo, bound) & decides(re.s, cos_lo, bound));
+            store<T>(out.first + at + l, im_head + sin_lo);
+            store<T>(out.second + at + l, re_head + cos_lo);
+            store_decided(out.decided + at + l,
+                          usable & decides(im_head, sin_lo, bound) & decides(re_head, cos_lo, bound));
         } else if constexpr (F == Function::Cos) {
-            store<T>(out.first + at + l, re.s + cos_lo);
-            store_decided(out.decided + at + l, usable & decides(re.s, cos_lo, bound));
+            store<T>(out.first + at + l, re_head + cos_lo);
+            store_decided(out.decided + at + l, usable & decides(re_head, cos_lo, bound));
         } else {
             // s/c in double-double, s and c normalised first: t + (s - t c)/c.
-            const trig::SumErrOf<V> s = trig::two_sum(im.s, sin_lo);
-            const trig::SumErrOf<V> c = trig::two_sum(re.s, cos_lo);
+            const trig::SumErrOf<V> s = trig::two_sum(im_head, sin_lo);
+            const trig::SumErrOf<V> c = trig::two_sum(re_head, cos_lo);
             const V t = s.s / c.s;
             const V tc = t * c.s;
             const V t_lo = (((s.s - tc) - trig::prod_err(t, c.s, tc)) + (s.err - t * c.err)) / c.s;
             const V tan_bound = ((2.0 * double_bound) * (1.0 + magnitude(t))) / magnitude(c.s);
             store<T>(out.first + at + l, t + t_lo);
-            store<T>(out.second + at + l, re.s + cos_lo);
-            store_decided(out.decided + at + l, usable & decides(t, t_lo, tan_bound) & decides(re.s, cos_lo, bound));
+            store<T>(out.second + at + l, c.s);
+            store_decided(out.decided + at + l, usable & decides(t, t_lo, tan_bound) & decides(re_head, cos_lo, bound));
         }
     } else {
         const V fr = fine(Fine::Re), fi = fine(Fine::Im);
@@ -441,7 +455,6 @@ template <class T, Function F>
             evaluate_lanes<T, F, false, false>(in, length, at, out);
         }
     }
-    if (!in.exact_single_products && std::is_same_v<T, float>) std::fill(out.decided + at, out.decided + at + length, 0);
 }
 
 // The rotations of the integer numerators n[0 ... count-1], each part into
@@ -476,17 +489,24 @@ Rotations::Rotations(FractionSequence fractions, std::size_t count) : fractions_
     const std::uint64_t step = magnitude(fractions.step);
     const std::uint64_t offset = magnitude(fractions.offset);
     // The largest numerator within 2^40 and its quotient by the denominator
-    // below 2^37, told without a division: a short table's start is cheap.
+    // below 2^37, the entries' fractions below 4, told without a division: a
+    // short table's start is cheap.
     const auto reached = checked_mul(step, reach);
-    usable_ = fractions.denominator >= 1 && fractions.denominator <= max_denominator && offset <= max_numerator &&
-              reached && *reached <= max_numerator - offset &&
-              ((*reached + offset) >> std::countr_zero(max_fraction)) < fractions.denominator;
+    const std::uint64_t denominator = fractions.denominator;
+    usable_ = denominator >= 1 && denominator <= max_denominator && offset <= max_numerator && reached &&
+              *reached <= max_numerator - offset &&
+              ((*reached + offset) >> std::countr_zero(max_fraction)) < denominator &&
+              step * (count - 1) + offset < max_entry_fraction * denominator;
     if (!usable_) return;
-    const Denominator m = denominator_of(fractions.denominator);
-    denominator_hi_ = m.hi;
-    denominator_lo_ = m.lo;
-    inverse_denominator_ = m.inverse;
-    dyadic_ = (fractions.denominator & (fractions.denominator - 1)) == 0;
+    const Denominator m = denominator_of(denominator);
+    // 1/m = hi + lo; hi's first 26 bits, and the rest. The head is cut
+    // towards zero, so the rest is never negative (for m < 2^23 a hi of
+    // 26 bits is 1/m exactly) and n times it keeps the sign of a zero n.
+    const DoubleDouble inverse = reciprocal(m.value);
+    constexpr std::uint64_t below_head = (std::uint64_t{1} << 27) - 1;
+    inverse_head_ = trig::from_bits(trig::to_bits(inverse.hi) & ~below_head);
+    inverse_rest_ = (inverse.hi - inverse_head_) + inverse.lo;
+    dyadic_ = (denominator & (denominator - 1)) == 0;
     // The fine rotations and the first group of coarse ones, in one pass.
     constexpr std::size_t most = longest_block + coarse_group;
     const std::size_t coarse = std::min(blocks_total_, coarse_group);
@@ -498,13 +518,11 @@ Rotations::Rotations(FractionSequence fractions, std::size_t count) : fractions_
     std::fill(numerators + block_ + coarse, numerators + (block_ + coarse + quad_lanes - 1) / quad_lanes * quad_lanes, 0.0);
     rotations_of(numerators, block_ + coarse, m, re_lo, re, im_lo, im);
     for (std::size_t l = 0; l < block_; ++l) {
-        const trig::Split re_parts = trig::split(re[l]);
-        const trig::Split im_parts = trig::split(im[l]);
-        fine_[Fine::ReHead][l] = re_parts.hi;
-        fine_[Fine::ReRest][l] = re_parts.lo + re_lo[l];
+        fine_[Fine::ReHead][l] = fixed_head(re[l]);
+        fine_[Fine::ReRest][l] = (re[l] - fine_[Fine::ReHead][l]) + re_lo[l];
         fine_[Fine::Re][l] = re[l];
-        fine_[Fine::ImHead][l] = im_parts.hi;
-        fine_[Fine::ImRest][l] = im_parts.lo + im_lo[l];
+        fine_[Fine::ImHead][l] = fixed_head(im[l]);
+        fine_[Fine::ImRest][l] = (im[l] - fine_[Fine::ImHead][l]) + im_lo[l];
         fine_[Fine::Im][l] = im[l];
     }
     for (std::size_t h = 0; h < coarse; ++h) {
@@ -546,25 +564,20 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
             }
             const double re = coarse_[CoarseRe][slot];
             const double im = coarse_[CoarseIm][slot];
-            const trig::Split re_parts = trig::split(re);
-            const trig::Split im_parts = trig::split(im);
-            const Inputs inputs{re_parts.hi,
-                                re_parts.lo,
+            const double re_head = fixed_head(re);
+            const double im_head = fixed_head(im);
+            const Inputs inputs{re_head,
+                                (re - re_head) + coarse_[CoarseReLo][slot],
                                 re,
-                                coarse_[CoarseReLo][slot],
-                                im_parts.hi,
-                                im_parts.lo,
+                                im_head,
+                                (im - im_head) + coarse_[CoarseImLo][slot],
                                 im,
-                                coarse_[CoarseImLo][slot],
                                 fine_,
                                 static_cast<double>(blocks_ * block_),
                                 static_cast<double>(fractions_.step),
                                 static_cast<double>(fractions_.offset),
-                                static_cast<double>(fractions_.denominator),
-                                denominator_hi_,
-                                denominator_lo_,
-                                inverse_denominator_,
-                                fractions_.denominator < max_single_denominator,
+                                inverse_head_,
+                                inverse_rest_,
                                 dyadic_,
                                 nearest};
             evaluate_block<T, F>(inputs, std::min(block_, length - at), at, out);

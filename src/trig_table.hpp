@@ -90,8 +90,8 @@ public:
     template <class T, Function F>
     void next(std::size_t length, bool nearest, Block<T>& out);
 
-    // The parts of a fine rotation: each as a head of 26 bits, the rest, and
-    // the double nearest it.
+    // The parts of a fine rotation: each as a multiple of 2^-26 (its head),
+    // the rest, and the double nearest it.
     struct Fine {
         enum Part { ReHead, ReRest, Re, ImHead, ImRest, Im, Parts };
     };
@@ -111,7 +111,7 @@ private:
     bool usable_ = false;     // the fractions fit the double arithmetic used here
     bool dyadic_ = false;     // the denominator is a power of two
     double coarse_[CoarseParts][coarse_group];
-    double denominator_hi_ = 0, denominator_lo_ = 0, inverse_denominator_ = 0;
+    double inverse_head_ = 0, inverse_rest_ = 0;  // 1/denominator, its head of 26 bits and the rest
     // The fine rotations e^(i pi step*l/denominator), l < B.
     double fine_[Fine::Parts][longest_block];
 };
