@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "fft/blocks.hpp"
 #include "fft/tables.hpp"
 
 namespace velta::fft {
@@ -39,11 +40,12 @@ template <class T>
 Outcome ComplexFft<T>::execute_with_scratch(std::span<Complex<T>> buffer, std::span<Complex<T>> scratch) const {
     const std::size_t n = length();
     if (buffer.empty()) return std::unexpected(EngineError::zero_sized());
-    if (buffer.size() % n != 0) return std::unexpected(EngineError::size_multiplier(buffer.size(), n));
+    const auto blocks = whole_blocks(buffer.size(), n);
+    if (!blocks) return std::unexpected(EngineError::size_multiplier(buffer.size(), n));
     if (scratch.size() < scratch_length())
         return std::unexpected(EngineError::scratch_too_small(scratch_length(), scratch.size()));
-    for (std::size_t start = 0; start < buffer.size(); start += n) {
-        const auto block = buffer.subspan(start, n);
+    for (std::size_t b = 0; b < *blocks; ++b) {
+        const auto block = buffer.subspan(b * n, n);
         // The inverse DFT is the conjugate of the forward DFT of the conjugate.
         if (direction_ == Direction::Inverse) conjugate(block);
         transform_->run(block.data(), scratch.data());

@@ -15,9 +15,11 @@
 namespace velta::fft {
 namespace {
 
-// A large prime factor: each leg group is gathered into `work` and handed to the inner transform.
+// A large prime factor: each leg group is gathered into `work` and handed to
+// the inner transform. Kept out of run_passes, whose every call would
+// otherwise set up the registers and stack this loop nest needs.
 template <class T>
-void planned_pass(const ForwardTransform<T>& inner, const Pass<T>& pass, Complex<T>* work) {
+[[gnu::noinline]] void planned_pass(const ForwardTransform<T>& inner, const Pass<T>& pass, Complex<T>* work) {
     const std::size_t p = inner.length();
     const std::size_t ido = pass.ido;
     Complex<T>* inner_scratch = work + p;
@@ -44,8 +46,9 @@ template <class T, std::size_t P>
 OddRadix<T, P> odd_radix(const typename MixedRadixFft<T>::Stage& stage) {
     OddRadix<T, P> butterfly;
     if constexpr (OddRadix<T, P>::holds_constants) {
-        std::copy(stage.cosines.begin(), stage.cosines.end(), butterfly.cosines.begin());
-        std::copy(stage.sines.begin(), stage.sines.end(), butterfly.sines.begin());
+        // As many as the butterfly holds, known here: copied inline, not by a call of memmove.
+        std::copy_n(stage.cosines.data(), butterfly.cosines.size(), butterfly.cosines.begin());
+        std::copy_n(stage.sines.data(), butterfly.sines.size(), butterfly.sines.begin());
     } else {
         butterfly.cosines = stage.cosines.data();
         butterfly.sines = stage.sines.data();

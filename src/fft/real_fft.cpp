@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "fft/blocks.hpp"
 #include "fft/dispatch.hpp"
 #include "fft/factors.hpp"
 #include "fft/lanes.hpp"
@@ -103,14 +104,14 @@ Outcome RealToComplexFft<T>::execute_with_scratch(std::span<T> input, std::span<
                                                   std::span<Complex<T>> scratch) const {
     const std::size_t bins = complex_length();
     if (input.empty() || output.empty()) return std::unexpected(EngineError::zero_sized());
-    if (input.size() % n_ != 0) return std::unexpected(EngineError::size_multiplier(input.size(), n_));
-    if (output.size() % bins != 0) return std::unexpected(EngineError::size_multiplier(output.size(), bins));
-    const std::size_t transforms = input.size() / n_;
-    if (output.size() / bins != transforms)
-        return std::unexpected(EngineError::samples_mismatch(transforms, output.size() / bins));
+    const auto transforms = whole_blocks(input.size(), n_);
+    if (!transforms) return std::unexpected(EngineError::size_multiplier(input.size(), n_));
+    const auto spectra = whole_blocks(output.size(), bins);
+    if (!spectra) return std::unexpected(EngineError::size_multiplier(output.size(), bins));
+    if (*spectra != *transforms) return std::unexpected(EngineError::samples_mismatch(*transforms, *spectra));
     if (scratch.size() < scratch_length_)
         return std::unexpected(EngineError::scratch_too_small(scratch_length_, scratch.size()));
-    for (std::size_t t = 0; t < transforms; ++t) {
+    for (std::size_t t = 0; t < *transforms; ++t) {
         const T* block = input.data() + t * n_;
         Complex<T>* spectrum = output.data() + t * bins;
         if (odd_)
