@@ -137,8 +137,11 @@ VELTA_FFT_INLINE std::size_t untangle_lanes(Complex<T>* spectrum, std::size_t h,
                                             const Complex<T>* signed_imaginary) {
     using V = Lanes<T, L>;
     std::size_t k = 1;
-    // Bins k ... k+L-1 with their partners h-k ... h-k-L+1, while the two groups stay apart.
-    for (; 2 * (k + L - 1) < h; k += L) {
+    // Bins k ... k+L-1 with their partners h-k ... h-k-L+1, up to bin h/2, its
+    // own partner: there the two groups share that one bin, and its direct
+    // form is stored last, as below. Single values took the last vector's
+    // bins before (real-to-complex 64 in single: 817 -> 766 instructions).
+    for (; 2 * (k + L - 1) <= h; k += L) {
         const V a = V::load(spectrum + k);
         const V b = V::load(spectrum + h - k - (L - 1)).reversed().conj();
         const V even = (a + b) * T(0.5);
