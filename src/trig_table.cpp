@@ -232,7 +232,9 @@ constexpr std::uint64_t max_entry_fraction = 4;
 
 // Error bounds. Double precision: a product of a coarse and a fine rotation
 // is within 2^-76 of e^(i pi q) (the parts below the 26-bit fixed-point heads
-// rounded and summed in double; the rotations themselves are within 2^-95),
+// rounded and summed in double; the rotations themselves are within 2^-90: one
+// from the tables within 2^-95, and a fine one is a chain of at most 15
+// products by one of those, a coarse one a single product, each product adding 2^-102),
 // pi (x - q) is known within 2^-74 (x - q within 2^-78 |q|), the Taylor step
 // for x - q is within 2^-73 for |pi (x - q)| <= 2^-36, and the test's own sums
 // of parts below 2^-24 round by at most 2^-78: 2^-71 covers them all.
@@ -457,22 +459,33 @@ template <class T, Function F>
     }
 }
 
-// The rotations of the integer numerators n[0 ... count-1], each part into
-// its row; every array holds count rounded up to whole vectors.
-[[gnu::always_inline]] inline void rotations_in_copy(const double* n, std::size_t count, const Denominator& m,
-                                                     double* re_lo, double* re, double* im_lo, double* im) {
-    for (std::size_t start = 0; start < count; start += quad_lanes) {
-        const RotationOf<Quad> r = rotation(load<Quad>(n + start), m);
-        std::memcpy(re_lo + start, &r.re.lo, sizeof(Quad));
-        std::memcpy(re + start, &r.re.hi, sizeof(Quad));
-        std::memcpy(im_lo + start, &r.im.lo, sizeof(Quad));
-        std::memcpy(im + start, &r.im.hi, sizeof(Quad));
-    }
+// Rotations as rows of their parts (re lo, re, im lo, im), each row whole vectors long.
+enum RotationPart { ReLo, Re, ImLo, Im, RotationParts };
+
+template <std::size_t Length>
+[[gnu::always_inline]] inline RotationOf<Quad> load_rotations(const double (&rows)[RotationParts][Length], std::size_t at) {
+    return {{load<Quad>(rows[ReLo] + at), load<Quad>(rows[Re] + at)}, {load<Quad>(rows[ImLo] + at), load<Quad>(rows[Im] + at)}};
+}
+template <std::size_t Length>
+[[gnu::always_inline]] inline void store_rotations(double (&rows)[RotationParts][Length], std::size_t at,
+                                                   const RotationOf<Quad>& r) {
+    std::memcpy(rows[ReLo] + at, &r.re.lo, sizeof(Quad));
+    std::memcpy(rows[Re] + at, &r.re.hi, sizeof(Quad));
+    std::memcpy(rows[ImLo] + at, &r.im.lo, sizeof(Quad));
+    std::memcpy(rows[Im] + at, &r.im.hi, sizeof(Quad));
+}
+template <std::size_t Length>
+[[gnu::always_inline]] inline RotationOf<Quad> broadcast_rotation(const double (&rows)[RotationParts][Length],
+                                                                  std::size_t at) {
+    return {{broadcast<Quad>(rows[ReLo][at]), broadcast<Quad>(rows[Re][at])},
+            {broadcast<Quad>(rows[ImLo][at]), broadcast<Quad>(rows[Im][at])}};
 }
 
-void rotations_of(const double* n, std::size_t count, const Denominator& m, double* re_lo, double* re,
-                  double* im_lo, double* im) {
-    fft::run_copy(fft::wide_copy_enabled(), [&](auto) { rotations_in_copy(n, count, m, re_lo, re, im_lo, im); });
+// The rotations of the integer numerators n[0 ... count-1], into rows whole vectors long.
+template <std::size_t Length>
+[[gnu::always_inline]] inline void rotations_in_copy(const double* n, std::size_t count, const Denominator& m,
+                                                     double (&rows)[RotationParts][Length]) {
+    for (std::size_t start = 0; start < count; start += quad_lanes) store_rotations(rows, start, rotation(load<Quad>(n + start), m));
 }
 
 }  // namespace
@@ -507,27 +520,43 @@ Rotations::Rotations(FractionSequence fractions, std::size_t count) : fractions_
     inverse_head_ = trig::from_bits(trig::to_bits(inverse.hi) & ~below_head);
     inverse_rest_ = (inverse.hi - inverse_head_) + inverse.lo;
     dyadic_ = (denominator & (denominator - 1)) == 0;
-    // The fine rotations and the first group of coarse ones, in one pass.
-    constexpr std::size_t most = longest_block + coarse_group;
+    // F_1 ... F_4 and the first group of coarse rotations from the tables,
+    // then the other fine rotations as products F_l = F_(l-4) F_4, in one
+    // pass of the copy: a product costs a fifth of a rotation from the tables.
+    static_assert(longest_block % quad_lanes == 0 && coarse_group % quad_lanes == 0);
+    constexpr std::size_t first_fine = quad_lanes;
     const std::size_t coarse = std::min(blocks_total_, coarse_group);
-    static_assert(most % quad_lanes == 0 && coarse_group % quad_lanes == 0);
-    double numerators[most], re_lo[most], re[most], im_lo[most], im[most];
-    for (std::size_t l = 0; l < block_; ++l) numerators[l] = static_cast<double>(fractions.step) * static_cast<double>(l);
-    for (std::size_t h = 0; h < coarse; ++h) numerators[block_ + h] = coarse_numerator(h);
+    double numerators[first_fine + coarse_group];
+    for (std::size_t l = 0; l < first_fine; ++l)
+        numerators[l] = static_cast<double>(fractions.step) * static_cast<double>(l + 1);
+    for (std::size_t h = 0; h < coarse; ++h) numerators[first_fine + h] = coarse_numerator(h);
     // The lanes past the last numerator take any value: zero.
-    std::fill(numerators + block_ + coarse, numerators + (block_ + coarse + quad_lanes - 1) / quad_lanes * quad_lanes, 0.0);
-    rotations_of(numerators, block_ + coarse, m, re_lo, re, im_lo, im);
+    std::fill(numerators + first_fine + coarse, numerators + first_fine + (coarse + quad_lanes - 1) / quad_lanes * quad_lanes,
+              0.0);
+    static_assert(RotationParts == rotation_parts);
+    double from_tables[RotationParts][first_fine + coarse_group];
+    double fine[RotationParts][longest_block + quad_lanes];
+    fft::run_copy(fft::wide_copy_enabled(), [&](auto) {
+        rotations_in_copy(numerators, first_fine + coarse, m, from_tables);
+        fine[ReLo][0] = 0.0, fine[Re][0] = 1.0, fine[ImLo][0] = 0.0, fine[Im][0] = 0.0;
+        for (std::size_t part = 0; part < RotationParts; ++part)
+            std::copy_n(from_tables[part], first_fine, fine[part] + 1);
+        const RotationOf<Quad> fourth = broadcast_rotation(from_tables, first_fine - 1);
+        for (std::size_t l = quad_lanes; l < block_; l += quad_lanes)
+            store_rotations(fine, l, multiply(load_rotations(fine, l - quad_lanes), fourth));
+    });
     for (std::size_t l = 0; l < block_; ++l) {
-        fine_[Fine::ReHead][l] = fixed_head(re[l]);
-        fine_[Fine::ReRest][l] = (re[l] - fine_[Fine::ReHead][l]) + re_lo[l];
-        fine_[Fine::Re][l] = re[l];
-        fine_[Fine::ImHead][l] = fixed_head(im[l]);
-        fine_[Fine::ImRest][l] = (im[l] - fine_[Fine::ImHead][l]) + im_lo[l];
-        fine_[Fine::Im][l] = im[l];
+        fine_[Fine::ReHead][l] = fixed_head(fine[Re][l]);
+        fine_[Fine::ReRest][l] = (fine[Re][l] - fine_[Fine::ReHead][l]) + fine[ReLo][l];
+        fine_[Fine::Re][l] = fine[Re][l];
+        fine_[Fine::ImHead][l] = fixed_head(fine[Im][l]);
+        fine_[Fine::ImRest][l] = (fine[Im][l] - fine_[Fine::ImHead][l]) + fine[ImLo][l];
+        fine_[Fine::Im][l] = fine[Im][l];
     }
-    for (std::size_t h = 0; h < coarse; ++h) {
-        coarse_[CoarseReLo][h] = re_lo[block_ + h], coarse_[CoarseRe][h] = re[block_ + h];
-        coarse_[CoarseImLo][h] = im_lo[block_ + h], coarse_[CoarseIm][h] = im[block_ + h];
+    // (A later group reads all of the first, which is then whole.)
+    for (std::size_t part = 0; part < RotationParts; ++part) {
+        std::copy_n(from_tables[part] + first_fine, coarse, first_coarse_[part]);
+        std::copy_n(from_tables[part] + first_fine, coarse, coarse_[part]);
     }
 }
 
@@ -556,21 +585,22 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
         for (std::size_t at = 0; at < length; at += block_, ++blocks_) {
             const std::size_t slot = blocks_ % coarse_group;
             if (slot == 0 && blocks_ > 0) {
-                const std::size_t coarse = std::min(blocks_total_ - blocks_, coarse_group);
-                double numerators[coarse_group] = {};
-                for (std::size_t h = 0; h < coarse; ++h) numerators[h] = coarse_numerator(blocks_ + h);
-                rotations_in_copy(numerators, coarse, denominator_of(fractions_.denominator), coarse_[CoarseReLo],
-                                  coarse_[CoarseRe], coarse_[CoarseImLo], coarse_[CoarseIm]);
+                // This group's rotations: the first group's turned by e^(i pi step (block blocks)/m).
+                const double numerator = static_cast<double>(fractions_.step) * static_cast<double>(blocks_ * block_);
+                const RotationOf<double> group = rotation(numerator, denominator_of(fractions_.denominator));
+                const RotationOf<Quad> turn{broadcast<Quad>(group.re), broadcast<Quad>(group.im)};
+                for (std::size_t h = 0; h < coarse_group; h += quad_lanes)
+                    store_rotations(coarse_, h, multiply(load_rotations(first_coarse_, h), turn));
             }
-            const double re = coarse_[CoarseRe][slot];
-            const double im = coarse_[CoarseIm][slot];
+            const double re = coarse_[Re][slot];
+            const double im = coarse_[Im][slot];
             const double re_head = fixed_head(re);
             const double im_head = fixed_head(im);
             const Inputs inputs{re_head,
-                                (re - re_head) + coarse_[CoarseReLo][slot],
+                                (re - re_head) + coarse_[ReLo][slot],
                                 re,
                                 im_head,
-                                (im - im_head) + coarse_[CoarseImLo][slot],
+                                (im - im_head) + coarse_[ImLo][slot],
                                 im,
                                 fine_,
                                 static_cast<double>(blocks_ * block_),

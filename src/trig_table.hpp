@@ -98,9 +98,10 @@ public:
     struct Inputs;
 
 private:
-    // The coarse rotations of a group of blocks, made together.
+    // The coarse rotations of a group of blocks, made together, as rows of
+    // their parts: re lo, re, im lo, im.
     static constexpr std::size_t coarse_group = 8;
-    enum Coarse { CoarseReLo, CoarseRe, CoarseImLo, CoarseIm, CoarseParts };
+    static constexpr std::size_t rotation_parts = 4;
 
     double coarse_numerator(std::size_t block) const;
 
@@ -110,7 +111,8 @@ private:
     std::size_t blocks_ = 0;  // blocks done
     bool usable_ = false;     // the fractions fit the double arithmetic used here
     bool dyadic_ = false;     // the denominator is a power of two
-    double coarse_[CoarseParts][coarse_group];
+    double first_coarse_[rotation_parts][coarse_group];  // the first group's
+    double coarse_[rotation_parts][coarse_group];
     double inverse_head_ = 0, inverse_rest_ = 0;  // 1/denominator, its head of 26 bits and the rest
     // The fine rotations e^(i pi step*l/denominator), l < B.
     double fine_[Fine::Parts][longest_block];
