@@ -70,7 +70,7 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
     auto kernel_factors = divided_factor_table<T>(**inner, std::move(*exact_kernel), static_cast<double>(*m));
     if (!kernel_factors) return std::unexpected(std::move(kernel_factors.error()));
 
-    return std::make_unique<const BluesteinFft>(std::move(*inner), std::move(*chirp_factors),
+    return std::make_shared<const BluesteinFft>(std::move(*inner), std::move(*chirp_factors),
                                                 std::move(*kernel_factors), bins);
 }
 

@@ -27,6 +27,13 @@ std::vector<std::size_t> prime_factors(std::size_t n) {
     return factors_of(n);
 }
 
+bool is_odd_prime(std::size_t n) {
+    if (n < 3) return false;
+    for (std::size_t d = 3; d <= n / d; d += 2)
+        if (n % d == 0) return false;
+    return true;
+}
+
 namespace {
 
 // The time of the transform of m = 2^a 3^b 5^c in units of one pass of a

@@ -11,6 +11,10 @@ namespace velta::fft {
 // The prime factors of n >= 1 in rising order, with repetition.
 std::vector<std::size_t> prime_factors(std::size_t n);
 
+// Whether the odd number n is a prime, by trial division without a list of
+// factors, whose allocation costs a small plan more than the divisions.
+bool is_odd_prime(std::size_t n);
+
 // The m >= n, with prime factors 2, 3 and 5 only, whose transform the
 // passes run in the least time by the cost model in factors.cpp; nothing
 // when no such m has a size_t.

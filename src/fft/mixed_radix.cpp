@@ -178,7 +178,7 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
         l1 *= p;
     }
     try {
-        return std::make_unique<const MixedRadixFft>(n, std::move(stages), scratch_length,
+        return std::make_shared<const MixedRadixFft>(n, std::move(stages), scratch_length,
                                                      wide_copy_enabled());
     } catch (const std::bad_alloc&) {
         return std::unexpected(EngineError::allocation(sizeof(MixedRadixFft)));

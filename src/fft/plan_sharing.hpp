@@ -8,6 +8,7 @@
 // immutable.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -36,21 +37,20 @@ public:
     template <class T>
     static TransformPointer<T> find(std::size_t n, std::size_t bins) {
         if (active_ == nullptr) return nullptr;
-        for (const Planned<T>& entry : active_->planned<T>())
-            if (entry.n == n && entry.bins == bins) return entry.transform;
+        const PlannedList<T>& list = active_->planned<T>();
+        for (std::size_t i = 0; i < list.count; ++i)
+            if (list.entries[i].n == n && list.entries[i].bins == bins) return list.entries[i].transform;
         return nullptr;
     }
 
     // Offers `transform` to the sharing that runs on this thread, if any.
-    // Sharing saves time, nothing more: without memory for it the transform
-    // goes unshared, and so do roots.
+    // Sharing saves time, nothing more: without room for it the transform
+    // goes unshared, and so do roots without memory.
     template <class T>
     static void keep(std::size_t n, std::size_t bins, const TransformPointer<T>& transform) noexcept {
         if (active_ == nullptr) return;
-        try {
-            active_->planned<T>().push_back({n, bins, transform});
-        } catch (const std::bad_alloc&) {
-        }
+        PlannedList<T>& list = active_->planned<T>();
+        if (list.count < planned_room) list.entries[list.count++] = {n, bins, transform};
     }
 
     // Roots e^(-2 pi i r/d) in double precision at r = 0, stride, 2 stride ...
@@ -104,8 +104,19 @@ private:
         std::vector<Complex<double>> values;
     };
 
+    // Room for the transforms of one plan without an allocation, which would
+    // cost small plans more than they share: the deepest plans hold about
+    // eight (a DCT-I of 509: 127 and 126 with their factors, 254 twice);
+    // any beyond the room go unshared.
+    static constexpr std::size_t planned_room = 16;
     template <class T>
-    std::vector<Planned<T>>& planned() {
+    struct PlannedList {
+        std::array<Planned<T>, planned_room> entries;
+        std::size_t count = 0;
+    };
+
+    template <class T>
+    PlannedList<T>& planned() {
         if constexpr (std::is_same_v<T, float>)
             return planned_float_;
         else
@@ -114,8 +125,8 @@ private:
 
     static inline thread_local PlanSharing* active_ = nullptr;
     bool outermost_;
-    std::vector<Planned<float>> planned_float_;
-    std::vector<Planned<double>> planned_double_;
+    PlannedList<float> planned_float_;
+    PlannedList<double> planned_double_;
     std::vector<Roots> roots_;
 };
 

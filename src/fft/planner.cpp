@@ -89,7 +89,7 @@ bool rader_suits(std::size_t p) {
 
 template <class T>
 std::expected<TransformPointer<T>, EngineError> plan(std::size_t n, std::size_t bins) {
-    if (n == 1) return std::make_unique<const SingleValue<T>>();
+    if (n == 1) return std::make_shared<const SingleValue<T>>();
     // Data and scratch of this length could never be had: fail before factoring n.
     const auto bytes = checked_mul(n, sizeof(Complex<T>));
     if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));

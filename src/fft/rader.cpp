@@ -76,7 +76,7 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
         divided_factor_table<T>(**inner, std::move(*exact_kernel), static_cast<double>(convolution_length));
     if (!kernel_factors) return std::unexpected(std::move(kernel_factors.error()));
 
-    return std::make_unique<const RaderFft>(std::move(*inner), std::move(*input_order), std::move(*output_order),
+    return std::make_shared<const RaderFft>(std::move(*inner), std::move(*input_order), std::move(*output_order),
                                             std::move(*kernel_factors));
 }
 

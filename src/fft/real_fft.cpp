@@ -50,7 +50,7 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
         // (Lengths whose data and scratch could never be had are not factored:
         // their inner plan fails at once.)
         const bool offered =
-            n % 4 == 0 || (checked_mul(n, sizeof(Complex<T>)) && prime_factors(n / 2).size() == 1);
+            n % 4 == 0 || (checked_mul(n, sizeof(Complex<T>)) && is_odd_prime(n / 2));
         auto plan_inner = [&]() -> std::expected<void, EngineError> {
             auto planned = plan_forward<T>(n / 2);
             if (!planned) return std::unexpected(std::move(planned.error()));
