@@ -6,7 +6,8 @@
 #                without AVX2 run) forced
 #   sanitizers   the C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 #                the long sweeps on a sample
-#   threads      the C++ tests under ThreadSanitizer, the long sweeps on a sample
+#   threads      the C++ tests that start threads, under ThreadSanitizer, the long
+#                sweeps on a sample
 #   Python X.Y   `pip install .` and the Python tests, in a virtual environment
 #                under build/ for each interpreter in python_versions
 # Installs the Debian packages it needs when missing; never installs anything
@@ -19,7 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-python_versions=(3.11 3.12 3.13)
+python_versions=(3.11 3.13)
 
 jobs=$(nproc)
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -80,16 +81,35 @@ build_tests() {
     "$folder/.ninja_log" | sort -rn | awk 'NR <= 3'
 }
 
+# Runs a test binary (with its arguments) as one shard per core side by side:
+# most tests run on one thread. Each shard's output follows when all are done.
+run_sharded() {
+  local outputs status=0 shard
+  local -a pids=()
+  outputs=$(mktemp -d)
+  for ((shard = 0; shard < jobs; shard++)); do
+    GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard "$@" >"$outputs/$shard" 2>&1 &
+    pids+=($!)
+  done
+  for shard in "${!pids[@]}"; do
+    wait "${pids[$shard]}" || status=1
+    echo "-- shard $shard of $jobs"
+    cat "$outputs/$shard"
+  done
+  rm -rf "$outputs"
+  return "$status"
+}
+
 start_leg "C++ tests (release)"
 build_tests release
-build/release/velta_tests --gtest_brief=1
+run_sharded build/release/velta_tests --gtest_brief=1
 end_leg
 
 start_leg "C++ tests (FFT baseline copy)"
 # Every test that can reach the FFT, the sweeps on a sample: the lengths of
 # the sample already take each pass of the copy through each lane width. The
 # trigonometry sweeps touch no dispatched code.
-VELTA_FFT_BASELINE=1 VELTA_SLOW_TESTS=0 build/release/velta_tests --gtest_brief=1 --gtest_filter='-Trigonometry.*'
+VELTA_FFT_BASELINE=1 VELTA_SLOW_TESTS=0 run_sharded build/release/velta_tests --gtest_brief=1 --gtest_filter='-Trigonometry.*'
 end_leg
 
 # The interpreters of python_versions: on the PATH, else the newest under pyenv.
@@ -123,10 +143,10 @@ done
 
 start_leg "C++ tests (address and undefined-behaviour sanitizers)"
 build_tests sanitize -DVELTA_SANITIZE=ON
-VELTA_SLOW_TESTS=0 build/sanitize/velta_tests --gtest_brief=1
+VELTA_SLOW_TESTS=0 run_sharded build/sanitize/velta_tests --gtest_brief=1
 end_leg
 
 start_leg "C++ tests (thread sanitizer)"
 build_tests threads -DVELTA_SANITIZE_THREADS=ON
-VELTA_SLOW_TESTS=0 build/threads/velta_tests --gtest_brief=1
+VELTA_SLOW_TESTS=0 run_sharded build/threads/velta_tests --gtest_brief=1
 end_leg

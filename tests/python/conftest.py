@@ -1,5 +1,7 @@
 """Shared helpers: reference transforms from their definitions, in long double."""
 
+import functools
+
 import numpy as np
 import pytest
 
@@ -73,11 +75,16 @@ def _ends(n, ends):
     return weights
 
 
+# The tests of one kind and length in every scaling and precision run one after
+# another and share their matrix (n^2 long double cosines: 0.3 s at n = 1024).
+@functools.lru_cache(maxsize=4)
 def _matrix(kind, n):
     function, fraction = _KERNELS[kind]
     k = np.arange(n, dtype=np.longdouble)[:, None]
     j = np.arange(n, dtype=np.longdouble)[None, :]
-    return function(PI * fraction(j, k, np.longdouble(n)))
+    matrix = function(PI * fraction(j, k, np.longdouble(n)))
+    matrix.flags.writeable = False
+    return matrix
 
 
 def reference(kind, x, scaling="none"):
