@@ -22,18 +22,17 @@ void fill(std::uint64_t d, std::span<Complex<T>> out, bool offer) {
             const Complex<double> w = shared.values[r * shared.stride];
             out[r] = {static_cast<T>(w.re), static_cast<T>(w.im)};
         }
-    } else if (std::vector<Complex<double>> kept = offer ? PlanSharing::room_for_roots(evaluated)
-                                                         : std::vector<Complex<double>>();
-               !kept.empty()) {
-        sincospi_table<double>(evaluated, {.step = 2, .offset = 0, .denominator = d},
-                               [&](std::size_t r, SinCos<double> value) { kept[r] = {value.cos, -value.sin}; });
-        for (std::size_t r = 0; r < evaluated; ++r) out[r] = {static_cast<T>(kept[r].re), static_cast<T>(kept[r].im)};
-        PlanSharing::keep_roots(d, std::move(kept));
     } else {
+        // Empty where nothing is offered or no memory is to be had.
+        std::vector<Complex<double>> kept;
+        if (offer) kept = PlanSharing::room_for_roots(evaluated);
         sincospi_table<double>(evaluated, {.step = 2, .offset = 0, .denominator = d},
                                [&](std::size_t r, SinCos<double> value) {
-                                   out[r] = {static_cast<T>(value.cos), static_cast<T>(-value.sin)};
+                                   const Complex<double> w{value.cos, -value.sin};
+                                   if (!kept.empty()) kept[r] = w;
+                                   out[r] = {static_cast<T>(w.re), static_cast<T>(w.im)};
                                });
+        PlanSharing::keep_roots(d, std::move(kept));
     }
     std::size_t r = evaluated;
     if (d % 8 == 0) {
