@@ -226,8 +226,8 @@ constexpr std::uint64_t max_numerator = std::uint64_t{1} << 40;
 constexpr std::uint64_t max_fraction = std::uint64_t{1} << 37;
 // The entries' fractions q = n/m: below this denominator n (1/m's 26-bit
 // head + its rest) rounds to the double nearest q (see `evaluate`), and
-// below this magnitude n stays within 27 bits and x - q within 2^-76.
-constexpr std::uint64_t max_denominator = std::uint64_t{1} << 23;
+// below this magnitude n stays within 27 bits and x - q within 2^-75.
+constexpr std::uint64_t max_denominator = std::uint64_t{1} << 22;
 constexpr std::uint64_t max_entry_fraction = 4;
 
 // Error bounds. Double precision: a product of a coarse and a fine rotation
@@ -235,7 +235,7 @@ constexpr std::uint64_t max_entry_fraction = 4;
 // rounded and summed in double; the rotations themselves are within 2^-90: one
 // from the tables within 2^-95, and a fine one is a chain of at most 15
 // products by one of those, a coarse one a single product, each product adding 2^-102),
-// pi (x - q) is known within 2^-74 (x - q within 2^-78 |q|), the Taylor step
+// pi (x - q) is known within 2^-73 (x - q within 2^-77 |q|), the Taylor step
 // for x - q is within 2^-73 for |pi (x - q)| <= 2^-36, and the test's own sums
 // of parts below 2^-24 round by at most 2^-78: 2^-71 covers them all.
 constexpr double double_bound = 0x1p-71;
@@ -340,9 +340,10 @@ template <class T, Function F, bool Dyadic, bool Nearest, class V>
     V numerator = in.step * index;
     if (in.offset != 0.0) numerator += in.offset;
     // q = n/m as P + t: P = n (1/m)'s head, exact (27 bits times 26), t = n
-    // times the rest, within 2^-79 |q|; so P + t is within 2^-78 |q| of q,
-    // nearer than any point halfway between doubles, which lies at least
-    // ulp(q)/(2m) from q (m < 2^23): P + t rounds to the double nearest q.
+    // times the rest (below 2^-25 |q|), both it and the rest rounded within
+    // 2^-78 |q|; so P + t is within 2^-77 |q| of q, nearer than any point
+    // halfway between doubles, which lies more than ulp(q)/(2m) > 2^-54 |q|/m
+    // from q (m <= 2^22): P + t rounds to the double nearest q.
     // (For a power of two m, P is n/m and t is zero.)
     const V head_product = numerator * in.inverse_head;
     const V rest_product = numerator * in.inverse_rest;
