@@ -100,9 +100,14 @@ run_sharded() {
   return "$status"
 }
 
+# The trigonometry sweeps spread over every core themselves: they run first,
+# on their own, and the other tests then as shards.
+threaded_sweeps='TrigTable.*OfEveryLength*:Trigonometry.*TableArguments'
+
 start_leg "C++ tests (release)"
 build_tests release
-run_sharded build/release/velta_tests --gtest_brief=1
+build/release/velta_tests --gtest_brief=1 --gtest_filter="$threaded_sweeps"
+run_sharded build/release/velta_tests --gtest_brief=1 --gtest_filter="-$threaded_sweeps"
 end_leg
 
 start_leg "C++ tests (FFT baseline copy)"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <vector>
 
 #include "executor.hpp"
@@ -14,5 +15,8 @@ struct KindLengths {
     const char* name;
     std::vector<std::size_t> lengths;
 };
+
+// A row as tests name it in their lists and failures.
+inline void PrintTo(const KindLengths& row, std::ostream* os) { *os << row.name; }
 
 }  // namespace velta::testing

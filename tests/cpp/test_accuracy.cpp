@@ -119,27 +119,36 @@ double bound(std::size_t n) {
     return 8 * std::numeric_limits<T>::epsilon() * std::log2(static_cast<double>(n));
 }
 
-TEST(Accuracy, EveryKindEveryLengthWithinEightEpsilonLog2N) {
+// One test a kind, so that the kinds spread over the test run's shards.
+class KindAccuracy : public ::testing::TestWithParam<KindLengths> {};
+
+TEST_P(KindAccuracy, EveryLengthWithinEightEpsilonLog2N) {
     if (!testing::slow_tests_enabled()) GTEST_SKIP() << "long lengths: optimised build only";
-    for (const KindLengths& swept : swept_kinds()) {
-        double worst_single = 0;
-        double worst_double = 0;
-        for (std::size_t n : swept.lengths) {
-            SCOPED_TRACE(std::string(swept.name) + " N=" + std::to_string(n));
-            const Measured m = reference_of(swept.kind, n);
-            const double single = planned_error<float>(swept.kind, n, m);
-            const double dual = planned_error<double>(swept.kind, n, m);
-            EXPECT_LE(single, bound<float>(n));
-            EXPECT_LE(dual, bound<double>(n));
-            if (n > 1) {  // the bound of N = 1 is 0: its identity is exact
-                worst_single = std::max(worst_single, single / bound<float>(n));
-                worst_double = std::max(worst_double, dual / bound<double>(n));
-            }
+    const KindLengths& swept = GetParam();
+    double worst_single = 0;
+    double worst_double = 0;
+    for (std::size_t n : swept.lengths) {
+        SCOPED_TRACE(std::string(swept.name) + " N=" + std::to_string(n));
+        const Measured m = reference_of(swept.kind, n);
+        const double single = planned_error<float>(swept.kind, n, m);
+        const double dual = planned_error<double>(swept.kind, n, m);
+        EXPECT_LE(single, bound<float>(n));
+        EXPECT_LE(dual, bound<double>(n));
+        if (n > 1) {  // the bound of N = 1 is 0: its identity is exact
+            worst_single = std::max(worst_single, single / bound<float>(n));
+            worst_double = std::max(worst_double, dual / bound<double>(n));
         }
-        std::cout << swept.name << ": worst error " << worst_single << " (single), " << worst_double
-                  << " (double) of the bound\n";
     }
+    std::cout << swept.name << ": worst error " << worst_single << " (single), " << worst_double
+              << " (double) of the bound\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, KindAccuracy, ::testing::ValuesIn(swept_kinds()),
+                         [](const ::testing::TestParamInfo<KindLengths>& row) {
+                             std::string name = row.param.name;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 // The sampled sums are the direct sums of reference.hpp, output for output, for every kind.
 TEST(Accuracy, SampledSumsAreTheDirectSums) {
