@@ -26,6 +26,17 @@ struct FactorTable {
     std::size_t size() const { return real_pairs.size(); }
 };
 
+// Each value w held in the real pairs' storage spread into its two forms:
+// (w.re, w.re) there and (-w.im, w.im) in the signed imaginary parts.
+template <class T>
+void spread_into_forms(FactorTable<T>& table) {
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const Complex<T> w = table.real_pairs[k];
+        table.real_pairs[k] = {w.re, w.re};
+        table.signed_imaginary[k] = {-w.im, w.im};
+    }
+}
+
 // The table of `values`, whose storage becomes the real pairs, or the
 // allocation's error.
 template <class T>
@@ -33,11 +44,7 @@ std::expected<FactorTable<T>, EngineError> make_factor_table(std::vector<Complex
     auto signed_imaginary = allocate_table<Complex<T>>(values.size());
     if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
     FactorTable<T> table{std::move(values), std::move(*signed_imaginary)};
-    for (std::size_t k = 0; k < table.size(); ++k) {
-        const Complex<T> w = table.real_pairs[k];
-        table.real_pairs[k] = {w.re, w.re};
-        table.signed_imaginary[k] = {-w.im, w.im};
-    }
+    spread_into_forms(table);
     return table;
 }
 
@@ -73,14 +80,11 @@ std::expected<FactorTable<T>, EngineError> divided_factor_table(const ForwardTra
             transformed[k] = {static_cast<T>(values[k].re), static_cast<T>(values[k].im)};
     }
     plan.run(transformed.data(), scratch);
+    for (Complex<T>& w : transformed)
+        w = {static_cast<T>(static_cast<double>(w.re) * reciprocal),
+             static_cast<T>(static_cast<double>(w.im) * reciprocal)};
     FactorTable<T> table{std::move(transformed), std::move(*signed_imaginary)};
-    for (std::size_t k = 0; k < table.size(); ++k) {
-        const Complex<T> w = table.real_pairs[k];
-        const Complex<T> divided{static_cast<T>(static_cast<double>(w.re) * reciprocal),
-                                 static_cast<T>(static_cast<double>(w.im) * reciprocal)};
-        table.real_pairs[k] = {divided.re, divided.re};
-        table.signed_imaginary[k] = {-divided.im, divided.im};
-    }
+    spread_into_forms(table);
     return table;
 }
 
