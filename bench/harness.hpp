@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <span>
 #include <vector>
@@ -88,6 +89,29 @@ std::array<double, sizeof...(Runs)> best_rounds_us(Runs&&... runs) {
         ((best[index] = std::min(best[index], one_round(runs)), ++index), ...);
     }
     return best;
+}
+
+// The sixteen kinds by the names the benchmarks take on their command lines.
+struct NamedKind {
+    const char* name;
+    velta::TransformType type;
+};
+
+inline constexpr NamedKind named_kinds[] = {
+    {"dct1", velta::TransformType::Dct1}, {"dst1", velta::TransformType::Dst1}, {"dct2", velta::TransformType::Dct2},
+    {"dct3", velta::TransformType::Dct3}, {"dct4", velta::TransformType::Dct4}, {"dst2", velta::TransformType::Dst2},
+    {"dst3", velta::TransformType::Dst3}, {"dst4", velta::TransformType::Dst4}, {"dct5", velta::TransformType::Dct5},
+    {"dst5", velta::TransformType::Dst5}, {"dct6", velta::TransformType::Dct6}, {"dst6", velta::TransformType::Dst6},
+    {"dct7", velta::TransformType::Dct7}, {"dst7", velta::TransformType::Dst7}, {"dct8", velta::TransformType::Dct8},
+    {"dst8", velta::TransformType::Dst8},
+};
+
+// The kind of that name; ends the program for an unknown one.
+inline const NamedKind& kind_named(const char* name) {
+    for (const NamedKind& kind : named_kinds)
+        if (std::strcmp(name, kind.name) == 0) return kind;
+    std::fprintf(stderr, "unknown kind %s\n", name);
+    std::exit(1);
 }
 
 template <class T>

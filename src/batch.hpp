@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <span>
 #include <type_traits>
 
 #include "executor.hpp"
+#include "memory.hpp"
 #include "util.hpp"
 
 namespace velta {
@@ -44,20 +46,31 @@ inline Status check_out_of_place(std::size_t input_length, std::size_t output_le
     return {};
 }
 
-// Runs `body` with a zero-filled scratch of `count` elements, or returns OutOfMemory(count).
+// Runs `body` with a scratch of `count` elements, or returns OutOfMemory(count).
+// The scratch comes from the calling thread's block cache (memory.hpp), so a
+// loop of calls reuses one block instead of touching fresh pages each time.
+// It holds whatever its last user left: like a caller's scratch, no executor
+// reads a scratch element it has not written in the same call.
 template <class T, class Body>
-Status with_zeroed_scratch(std::size_t count, Body&& body) {
+Status with_scratch(std::size_t count, Body&& body) {
     if (count == 0) return body(std::span<T>{});
-    auto scratch = try_allocate<T>(count);
-    if (!scratch) return fail(scratch.error());
-    return body(std::span<T>(*scratch));
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) return fail(DctError::out_of_memory(count));
+    const std::size_t bytes = count * sizeof(T);
+    T* const scratch = static_cast<T*>(acquire_block(bytes));
+    if (scratch == nullptr) return fail(DctError::out_of_memory(count));
+    struct Release {
+        T* block;
+        std::size_t bytes;
+        ~Release() { release_block(block, bytes); }
+    } release{scratch, bytes};
+    return body(std::span<T>(scratch, count));
 }
 
 template <class Self, class T>
 class BatchExecutor : public DctExecutor<T> {
 public:
     Status execute(std::span<T> data) const override {
-        return with_zeroed_scratch<T>(self().scratch_length(),
+        return with_scratch<T>(self().scratch_length(),
                                       [&](std::span<T> scratch) { return execute_with_scratch(data, scratch); });
     }
 
@@ -74,7 +87,7 @@ public:
     }
 
     Status execute_out_of_place(std::span<const T> input, std::span<T> output) const override {
-        return with_zeroed_scratch<T>(self().scratch_length(), [&](std::span<T> scratch) {
+        return with_scratch<T>(self().scratch_length(), [&](std::span<T> scratch) {
             return execute_out_of_place_with_scratch(input, output, scratch);
         });
     }

@@ -19,7 +19,7 @@ class DctExecutor {
 public:
     virtual ~DctExecutor() = default;
 
-    // In place, allocating a zero-filled scratch for the call.
+    // In place, with a scratch the call obtains for itself (see with_scratch).
     virtual Status execute(std::span<T> data) const = 0;
     // In place with caller scratch of at least scratch_length() elements.
     virtual Status execute_with_scratch(std::span<T> data, std::span<T> scratch) const = 0;

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "error.hpp"
+#include "memory.hpp"
 
 namespace velta {
 
@@ -19,7 +19,7 @@ struct PrimeFactor {
 
 struct PrimeFactors {
     std::uint64_t n = 0;                // the number that was factorised
-    std::vector<PrimeFactor> factors;   // ascending primes, one entry each; empty for 0 and 1
+    Table<PrimeFactor> factors;   // ascending primes, one entry each; empty for 0 and 1
     bool is_power_of_two = false;       // n = 2^k, k >= 0 (true for 1, false for 0)
 };
 

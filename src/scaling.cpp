@@ -151,13 +151,13 @@ Status ScaledExecutor<T>::execute_out_of_place_with_scratch(std::span<const T> i
 
 template <class T>
 Status ScaledExecutor<T>::execute(std::span<T> data) const {
-    return with_zeroed_scratch<T>(scratch_length(),
+    return with_scratch<T>(scratch_length(),
                                   [&](std::span<T> scratch) { return execute_with_scratch(data, scratch); });
 }
 
 template <class T>
 Status ScaledExecutor<T>::execute_out_of_place(std::span<const T> input, std::span<T> output) const {
-    return with_zeroed_scratch<T>(scratch_length(), [&](std::span<T> scratch) {
+    return with_scratch<T>(scratch_length(), [&](std::span<T> scratch) {
         return execute_out_of_place_with_scratch(input, output, scratch);
     });
 }

@@ -4,17 +4,17 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 #include "complex.hpp"
 #include "error.hpp"
 #include "executor.hpp"
+#include "memory.hpp"
 
 namespace velta {
 
 template <class T>
 struct SplitRadixFields {
-    std::vector<Complex<T>> twiddles;  // (cos, sin) of pi (2j+1) / (2N), j < N/4
+    Table<Complex<T>> twiddles;  // (cos, sin) of pi (2j+1) / (2N), j < N/4
     ExecutorHandle<T> half;
     ExecutorHandle<T> quarter;
     std::size_t n = 0;

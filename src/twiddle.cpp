@@ -6,7 +6,7 @@
 namespace velta {
 
 template <class T>
-Result<std::vector<Complex<T>>> quarter_sample_twiddles(std::size_t n) {
+Result<Table<Complex<T>>> quarter_sample_twiddles(std::size_t n) {
     auto twiddles = try_allocate<Complex<T>>(n);
     if (!twiddles) return fail(twiddles.error());
     // sincospi at (k (-2)) / (4N), the quotient in double precision.
@@ -15,7 +15,7 @@ Result<std::vector<Complex<T>>> quarter_sample_twiddles(std::size_t n) {
     return twiddles;
 }
 
-template Result<std::vector<Complex<float>>> quarter_sample_twiddles<float>(std::size_t);
-template Result<std::vector<Complex<double>>> quarter_sample_twiddles<double>(std::size_t);
+template Result<Table<Complex<float>>> quarter_sample_twiddles<float>(std::size_t);
+template Result<Table<Complex<double>>> quarter_sample_twiddles<double>(std::size_t);
 
 }  // namespace velta

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <type_traits>
-#include <vector>
 
 #include "complex.hpp"
 #include "error.hpp"
+#include "memory.hpp"
 #include "trigonometry.hpp"
 
 namespace velta {
@@ -26,9 +26,9 @@ SinCos<T> sincospi_of(double fraction) {
 // e^(-i pi k / (2N)) for k < N, each from sincospi at (k * -2) / (4N) formed in
 // double, or OutOfMemory(N).
 template <class T>
-Result<std::vector<Complex<T>>> quarter_sample_twiddles(std::size_t n);
+Result<Table<Complex<T>>> quarter_sample_twiddles(std::size_t n);
 
-extern template Result<std::vector<Complex<float>>> quarter_sample_twiddles<float>(std::size_t);
-extern template Result<std::vector<Complex<double>>> quarter_sample_twiddles<double>(std::size_t);
+extern template Result<Table<Complex<float>>> quarter_sample_twiddles<float>(std::size_t);
+extern template Result<Table<Complex<double>>> quarter_sample_twiddles<double>(std::size_t);
 
 }  // namespace velta

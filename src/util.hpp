@@ -11,16 +11,17 @@
 
 #include "complex.hpp"
 #include "error.hpp"
+#include "memory.hpp"
 
 namespace velta {
 
-// A zero-filled buffer of `count` elements, or OutOfMemory(count) when it cannot
+// A zero-filled table of `count` elements, or OutOfMemory(count) when it cannot
 // be had (including a byte size that does not fit the size type).
 template <class T>
-Result<std::vector<T>> try_allocate(std::size_t count) noexcept {
+Result<Table<T>> try_allocate(std::size_t count) noexcept {
     if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) return fail(DctError::out_of_memory(count));
     try {
-        return std::vector<T>(count);
+        return Table<T>(count);
     } catch (const std::bad_alloc&) {
         return fail(DctError::out_of_memory(count));
     } catch (const std::length_error&) {

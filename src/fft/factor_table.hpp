@@ -20,8 +20,8 @@ namespace velta::fft {
 // Factors w[k] as (w.re, w.re) and (-w.im, w.im) (see Lanes::turned_by).
 template <class T>
 struct FactorTable {
-    std::vector<Complex<T>> real_pairs;
-    std::vector<Complex<T>> signed_imaginary;
+    Table<Complex<T>> real_pairs;
+    Table<Complex<T>> signed_imaginary;
 
     std::size_t size() const { return real_pairs.size(); }
 };
@@ -40,7 +40,7 @@ void spread_into_forms(FactorTable<T>& table) {
 // The table of `values`, whose storage becomes the real pairs, or the
 // allocation's error.
 template <class T>
-std::expected<FactorTable<T>, EngineError> make_factor_table(std::vector<Complex<T>>&& values) {
+std::expected<FactorTable<T>, EngineError> make_factor_table(Table<Complex<T>>&& values) {
     auto signed_imaginary = allocate_table<Complex<T>>(values.size());
     if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
     FactorTable<T> table{std::move(values), std::move(*signed_imaginary)};
@@ -57,11 +57,11 @@ std::expected<FactorTable<T>, EngineError> make_factor_table(std::vector<Complex
 // pairs: a kernel of 2^16 points in double takes 2 MB less.
 template <class T>
 std::expected<FactorTable<T>, EngineError> divided_factor_table(const ForwardTransform<T>& plan,
-                                                                std::vector<Complex<double>>&& values,
+                                                                Table<Complex<double>>&& values,
                                                                 double divisor) {
     auto signed_imaginary = allocate_table<Complex<T>>(values.size());
     if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
-    std::vector<Complex<T>> own_scratch;
+    Table<Complex<T>> own_scratch;
     if (plan.scratch_length() > values.size()) {
         auto allocated = allocate_table<Complex<T>>(plan.scratch_length());
         if (!allocated) return std::unexpected(std::move(allocated.error()));
@@ -69,7 +69,7 @@ std::expected<FactorTable<T>, EngineError> divided_factor_table(const ForwardTra
     }
     Complex<T>* scratch = own_scratch.empty() ? signed_imaginary->data() : own_scratch.data();
     const double reciprocal = 1.0 / divisor;
-    std::vector<Complex<T>> transformed;
+    Table<Complex<T>> transformed;
     if constexpr (std::is_same_v<T, double>) {
         transformed = std::move(values);
     } else {

@@ -8,6 +8,7 @@
 
 #include "fft/engine_error.hpp"
 #include "fft/forward_transform.hpp"
+#include "memory.hpp"
 
 namespace velta::fft {
 
@@ -23,14 +24,14 @@ public:
         std::size_t ido;  // n / (l1 radix)
         // The twiddles w = e^(-2 pi i j l1 i'/n) for i' < ido and 1 <= j < radix,
         // grouped as the passes read them (see twiddle_index).
-        std::vector<Complex<T>> twiddles;
+        Table<Complex<T>> twiddles;
         // Odd radices: cos and sin of 2 pi jm/radix, see odd_radix_butterfly;
         // radix 12: those of its radix 3.
         // Radix 8: cos(pi/4).
-        std::vector<T> cosines;
-        std::vector<T> sines;
+        Table<T> cosines;
+        Table<T> sines;
         // Odd radices from 11 on: the same, paired for odd_radix_single.
-        std::vector<Complex<T>> coefficient_pairs;
+        Table<Complex<T>> coefficient_pairs;
         TransformPointer<T> inner;  // large primes only
     };
 

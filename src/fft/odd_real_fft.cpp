@@ -165,10 +165,10 @@ VELTA_FFT_INLINE void real_pass(const typename OddRealFft<T>::Split& split, cons
 // cos and sin of 2 pi jr/p at [(j-1) row + r-1] for j, r = 1 ... (p-1)/2, the
 // rest of each row 0: the products jr index one table of the p-th roots.
 template <class T>
-std::expected<void, EngineError> fill_cosines_and_sines(std::size_t p, std::size_t row, std::vector<T>& cosines,
-                                                        std::vector<T>& sines) {
+std::expected<void, EngineError> fill_cosines_and_sines(std::size_t p, std::size_t row, Table<T>& cosines,
+                                                        Table<T>& sines) {
     const std::size_t h = (p - 1) / 2;
-    for (std::vector<T>* table : {&cosines, &sines}) {
+    for (Table<T>* table : {&cosines, &sines}) {
         auto allocated = allocate_table<T>(h * row);
         if (!allocated) return std::unexpected(std::move(allocated.error()));
         *table = std::move(*allocated);
@@ -251,7 +251,7 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     auto roots = allocate_table<Complex<T>>(h * (m - 1) + 1);
     if (!roots) return std::unexpected(std::move(roots.error()));
     fill_roots_of_unity<T>(n, *roots);
-    for (std::vector<T>* table : {&split->twiddle_re, &split->twiddle_im}) {
+    for (Table<T>* table : {&split->twiddle_re, &split->twiddle_im}) {
         auto allocated = allocate_table<T>(h * m);
         if (!allocated) return std::unexpected(std::move(allocated.error()));
         *table = std::move(*allocated);

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <expected>
 #include <memory>
-#include <vector>
 
 #include "complex.hpp"
 #include "fft/dispatch.hpp"
 #include "fft/engine_error.hpp"
 #include "fft/forward_transform.hpp"
+#include "memory.hpp"
 
 namespace velta::fft {
 
@@ -48,11 +48,11 @@ public:
         TransformPointer<T> legs;               // complex DFT of m
         std::unique_ptr<const OddRealFft> rest;  // real DFT of m, for leg 0
         // cos and sin of 2 pi jr/p at [(r-1) h + (j-1)], h = (p-1)/2.
-        std::vector<T> cosines;
-        std::vector<T> sines;
+        Table<T> cosines;
+        Table<T> sines;
         // e^(-2 pi i r i/n) at [(r-1) m + i], r <= h, as real and imaginary parts.
-        std::vector<T> twiddle_re;
-        std::vector<T> twiddle_im;
+        Table<T> twiddle_re;
+        Table<T> twiddle_im;
     };
 
     // Bin r of a small prime n is t - i u with t = x_0 + sum_j s_j cos(2 pi jr/n)
@@ -62,8 +62,8 @@ public:
     struct Direct {
         std::size_t row;  // (n-1)/2 rounded up to whole vectors of the wide copy
         // cos and sin of 2 pi jr/n at [(j-1) row + r-1]; 0 past r = (n-1)/2.
-        std::vector<T> cosines;
-        std::vector<T> sines;
+        Table<T> cosines;
+        Table<T> sines;
     };
 
     // `whole`: the complex transform of a larger prime n or 1, owned by this

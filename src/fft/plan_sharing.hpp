@@ -17,6 +17,7 @@
 
 #include "complex.hpp"
 #include "fft/forward_transform.hpp"
+#include "memory.hpp"
 
 namespace velta::fft {
 
@@ -73,8 +74,8 @@ public:
 
     // Room for `count` roots to offer with keep_roots: empty where no sharing
     // runs on this thread or no memory is to be had.
-    static std::vector<Complex<double>> room_for_roots(std::size_t count) noexcept {
-        std::vector<Complex<double>> room;
+    static Table<Complex<double>> room_for_roots(std::size_t count) noexcept {
+        Table<Complex<double>> room;
         if (active_ == nullptr) return room;
         try {
             room.resize(count);
@@ -84,7 +85,7 @@ public:
     }
 
     // Offers roots of d from r = 0 on to the sharing that runs on this thread.
-    static void keep_roots(std::uint64_t d, std::vector<Complex<double>>&& values) noexcept {
+    static void keep_roots(std::uint64_t d, Table<Complex<double>>&& values) noexcept {
         if (active_ == nullptr || values.empty()) return;
         try {
             active_->roots_.push_back({d, std::move(values)});
@@ -101,7 +102,7 @@ private:
     };
     struct Roots {
         std::uint64_t d;
-        std::vector<Complex<double>> values;
+        Table<Complex<double>> values;
     };
 
     // Room for the transforms of one plan without an allocation, which would

@@ -19,8 +19,8 @@
 namespace velta::fft {
 
 template <class T>
-RaderFft<T>::RaderFft(TransformPointer<T> inner, std::vector<std::uint32_t> input_order,
-                      std::vector<std::uint32_t> output_order, FactorTable<T> kernel)
+RaderFft<T>::RaderFft(TransformPointer<T> inner, Table<std::uint32_t> input_order,
+                      Table<std::uint32_t> output_order, FactorTable<T> kernel)
     : inner_(std::move(inner)),
       input_order_(std::move(input_order)),
       output_order_(std::move(output_order)),

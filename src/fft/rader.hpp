@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <vector>
 
 #include "fft/engine_error.hpp"
 #include "fft/factor_table.hpp"
 #include "fft/forward_transform.hpp"
+#include "memory.hpp"
 
 namespace velta::fft {
 
@@ -20,7 +20,7 @@ public:
     // p: an odd prime below 2^32 (so products of residues fit 64 bits).
     static std::expected<TransformPointer<T>, EngineError> create(std::size_t p);
 
-    RaderFft(TransformPointer<T> inner, std::vector<std::uint32_t> input_order, std::vector<std::uint32_t> output_order,
+    RaderFft(TransformPointer<T> inner, Table<std::uint32_t> input_order, Table<std::uint32_t> output_order,
              FactorTable<T> kernel);
 
     std::size_t length() const override { return input_order_.size() + 1; }
@@ -29,8 +29,8 @@ public:
 
 private:
     TransformPointer<T> inner_;                // forward transform of p - 1
-    std::vector<std::uint32_t> input_order_;   // g^q mod p
-    std::vector<std::uint32_t> output_order_;  // g^-q mod p
+    Table<std::uint32_t> input_order_;   // g^q mod p
+    Table<std::uint32_t> output_order_;  // g^-q mod p
     // The transform of e^(-2 pi i g^-q/p), divided by p - 1.
     FactorTable<T> kernel_;
     std::size_t scratch_length_;

@@ -19,8 +19,8 @@ namespace velta::fft {
 
 template <class T>
 RealToComplexFft<T>::RealToComplexFft(std::size_t n, TransformPointer<T> inner,
-                                      std::unique_ptr<const OddRealFft<T>> odd, std::vector<Complex<T>> real_pairs,
-                                      std::vector<Complex<T>> signed_imaginary)
+                                      std::unique_ptr<const OddRealFft<T>> odd, Table<Complex<T>> real_pairs,
+                                      Table<Complex<T>> signed_imaginary)
     : n_(n),
       inner_(std::move(inner)),
       odd_(std::move(odd)),
@@ -34,8 +34,8 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
     if (n == 0) return std::unexpected(EngineError::zero_sized());
     TransformPointer<T> inner;
     std::unique_ptr<const OddRealFft<T>> odd;
-    std::vector<Complex<T>> real_pairs;
-    std::vector<Complex<T>> signed_imaginary;
+    Table<Complex<T>> real_pairs;
+    Table<Complex<T>> signed_imaginary;
     if (n % 2 == 1) {
         auto planned = OddRealFft<T>::create(n);
         if (!planned) return std::unexpected(std::move(planned.error()));

@@ -5,12 +5,12 @@
 #include <expected>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "complex.hpp"
 #include "fft/engine_error.hpp"
 #include "fft/forward_transform.hpp"
 #include "fft/odd_real_fft.hpp"
+#include "memory.hpp"
 
 namespace velta::fft {
 
@@ -38,7 +38,7 @@ public:
     // (-v.im, v.im). Odd n: `odd` is the
     // whole transform, and there is neither `inner` nor twiddles.
     RealToComplexFft(std::size_t n, TransformPointer<T> inner, std::unique_ptr<const OddRealFft<T>> odd,
-                     std::vector<Complex<T>> real_pairs, std::vector<Complex<T>> signed_imaginary);
+                     Table<Complex<T>> real_pairs, Table<Complex<T>> signed_imaginary);
 
 private:
     void transform_even(const T* input, Complex<T>* output, Complex<T>* scratch) const;
@@ -46,8 +46,8 @@ private:
     std::size_t n_;
     TransformPointer<T> inner_;
     std::unique_ptr<const OddRealFft<T>> odd_;
-    std::vector<Complex<T>> real_pairs_;
-    std::vector<Complex<T>> signed_imaginary_;
+    Table<Complex<T>> real_pairs_;
+    Table<Complex<T>> signed_imaginary_;
     std::size_t scratch_length_;
     bool wide_;  // the processor runs 32-byte vectors
 };

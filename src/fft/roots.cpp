@@ -1,9 +1,9 @@
 #include "fft/roots.hpp"
 
 #include <algorithm>
-#include <vector>
 
 #include "fft/plan_sharing.hpp"
+#include "memory.hpp"
 #include "trig_table.hpp"
 
 namespace velta::fft {
@@ -24,7 +24,7 @@ void fill(std::uint64_t d, std::span<Complex<T>> out, bool offer) {
         }
     } else {
         // Empty where nothing is offered or no memory is to be had.
-        std::vector<Complex<double>> kept;
+        Table<Complex<double>> kept;
         if (offer) kept = PlanSharing::room_for_roots(evaluated);
         sincospi_table<double>(evaluated, {.step = 2, .offset = 0, .denominator = d},
                                [&](std::size_t r, SinCos<double> value) {

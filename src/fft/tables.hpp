@@ -6,19 +6,19 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
-#include <vector>
 
 #include "fft/engine_error.hpp"
+#include "memory.hpp"
 
 namespace velta::fft {
 
 // `count` value-initialised elements, or the engine's allocation error.
 template <class X>
-std::expected<std::vector<X>, EngineError> allocate_table(std::size_t count) {
+std::expected<Table<X>, EngineError> allocate_table(std::size_t count) {
     if (count > std::numeric_limits<std::size_t>::max() / sizeof(X))
         return std::unexpected(EngineError::too_big(count));
     try {
-        return std::vector<X>(count);
+        return Table<X>(count);
     } catch (const std::bad_alloc&) {
         return std::unexpected(EngineError::allocation(count * sizeof(X)));
     } catch (const std::length_error&) {

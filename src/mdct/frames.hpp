@@ -50,7 +50,7 @@ public:
     Status execute_with_scratch(std::span<T>, std::span<T>) const final { return refuse_in_place(); }
 
     Status execute_out_of_place(std::span<const T> input, std::span<T> output) const final {
-        return with_zeroed_scratch<T>(sizes_.scratch, [&](std::span<T> scratch) {
+        return with_scratch<T>(sizes_.scratch, [&](std::span<T> scratch) {
             return execute_out_of_place_with_scratch(input, output, scratch);
         });
     }

@@ -14,7 +14,7 @@ namespace {
 // with each division done once; the single table holds the double values
 // rounded. OutOfMemory(N/2) when the table cannot be had.
 template <class T>
-Result<std::vector<Complex<T>>> imdct_twiddles(std::size_t n) {
+Result<Table<Complex<T>>> imdct_twiddles(std::size_t n) {
     const std::size_t half = n / 2;
     auto twiddles = try_allocate<Complex<T>>(half);
     if (!twiddles) return fail(twiddles.error());
@@ -53,7 +53,7 @@ Result<ExecutorHandle<T>> Imdct<T>::create(std::size_t n) {
 
 template <class T>
 Imdct<T>::Imdct(FrameSizes sizes, ComplexFftHandle<T> fft, std::size_t fft_scratch,
-                std::vector<Complex<T>> twiddles)
+                Table<Complex<T>> twiddles)
     : FrameExecutor<Imdct<T>, T, FrameDirection::CoefficientsToSamples>(sizes),
       fft_(std::move(fft)),
       twiddles_(std::move(twiddles)),

@@ -7,12 +7,12 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "complex.hpp"
 #include "executor.hpp"
 #include "fft_adapter.hpp"
 #include "mdct/frames.hpp"
+#include "memory.hpp"
 
 namespace velta {
 
@@ -25,14 +25,14 @@ public:
     // length cannot be formed.
     static Result<ExecutorHandle<T>> create(std::size_t n);
 
-    Imdct(FrameSizes sizes, ComplexFftHandle<T> fft, std::size_t fft_scratch, std::vector<Complex<T>> twiddles);
+    Imdct(FrameSizes sizes, ComplexFftHandle<T> fft, std::size_t fft_scratch, Table<Complex<T>> twiddles);
 
     // z (N/2 complex values), then the engine's scratch (s complex values).
     Status transform_frame(std::span<const T> coefficients, std::span<T> samples, std::span<T> scratch) const;
 
 private:
     ComplexFftHandle<T> fft_;
-    std::vector<Complex<T>> twiddles_;  // (cos, sin) of pi (8i + 1) / (8N)
+    Table<Complex<T>> twiddles_;  // (cos, sin) of pi (8i + 1) / (8N)
     std::size_t fft_scratch_;           // complex values
 };
 

@@ -65,7 +65,7 @@ Result<CoprimeIndexMaps> build_coprime_index_maps(std::uint32_t longer, std::uin
 
     auto inverse = try_allocate<std::uint32_t>(n);
     if (!inverse) return fail(DctError::out_of_memory(n));
-    std::vector<std::uint32_t>& position = *inverse;
+    Table<std::uint32_t>& position = *inverse;
     for (std::uint64_t p = 0; p < n; ++p) position[maps.output_index[p]] = static_cast<std::uint32_t>(p);
 
     for (std::uint64_t k2 = 0; k2 < s; ++k2) {

@@ -9,20 +9,20 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "batch.hpp"
 #include "executor.hpp"
+#include "memory.hpp"
 #include "transpose.hpp"
 
 namespace velta {
 
 struct CoprimeIndexMaps {
-    std::vector<std::uint32_t> input_index;  // gather: u[k] = x[input_index[k]]
+    Table<std::uint32_t> input_index;  // gather: u[k] = x[input_index[k]]
     // Signed references into the second-pass result v: q >= 0 is v[q], q < 0 is -v[-q].
-    std::vector<std::int32_t> term_a;
-    std::vector<std::int32_t> term_b;
-    std::vector<std::uint32_t> output_index;  // scatter: X[output_index[p]] from position p
+    Table<std::int32_t> term_a;
+    Table<std::int32_t> term_b;
+    Table<std::uint32_t> output_index;  // scatter: X[output_index[p]] from position p
 };
 
 // The four tables for the longer length L and the shorter S, or OutOfMemory(L*S).

@@ -16,7 +16,7 @@ Result<ExecutorHandle<T>> Dct2ViaFft<T>::create(std::size_t n) {
 }
 
 template <class T>
-Dct2ViaFft<T>::Dct2ViaFft(std::size_t n, RealToComplexFftHandle<T> fft, std::vector<Complex<T>> twiddles)
+Dct2ViaFft<T>::Dct2ViaFft(std::size_t n, RealToComplexFftHandle<T> fft, Table<Complex<T>> twiddles)
     : fft_(std::move(fft)),
       twiddles_(std::move(twiddles)),
       multiplier_(acquire_spectrum_multiplier<T>()),

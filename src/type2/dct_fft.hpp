@@ -5,12 +5,12 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "batch.hpp"
 #include "complex.hpp"
 #include "executor.hpp"
 #include "fft_adapter.hpp"
+#include "memory.hpp"
 #include "spectrum_mul.hpp"
 
 namespace velta {
@@ -21,7 +21,7 @@ public:
     // CantCreateUnderlyingFft with the engine's text, or OutOfMemory(N) for the twiddles.
     static Result<ExecutorHandle<T>> create(std::size_t n);
 
-    Dct2ViaFft(std::size_t n, RealToComplexFftHandle<T> fft, std::vector<Complex<T>> twiddles);
+    Dct2ViaFft(std::size_t n, RealToComplexFftHandle<T> fft, Table<Complex<T>> twiddles);
 
     std::size_t length() const override { return n_; }
     // v (N samples), the engine's scratch (s values), the N/2 + 1 bins.
@@ -30,7 +30,7 @@ public:
 
 private:
     RealToComplexFftHandle<T> fft_;
-    std::vector<Complex<T>> twiddles_;  // e^(-i pi k / (2N))
+    Table<Complex<T>> twiddles_;  // e^(-i pi k / (2N))
     SpectrumMultiplierHandle<T> multiplier_;
     std::size_t n_;
     std::size_t fft_scratch_;  // complex values

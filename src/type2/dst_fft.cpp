@@ -16,7 +16,7 @@ Result<ExecutorHandle<T>> Dst2ViaFft<T>::create(std::size_t n) {
 }
 
 template <class T>
-Dst2ViaFft<T>::Dst2ViaFft(std::size_t n, ComplexFftHandle<T> fft, std::vector<Complex<T>> twiddles)
+Dst2ViaFft<T>::Dst2ViaFft(std::size_t n, ComplexFftHandle<T> fft, Table<Complex<T>> twiddles)
     : fft_(std::move(fft)),
       twiddles_(std::move(twiddles)),
       multiplier_(acquire_spectrum_multiplier<T>()),

@@ -4,12 +4,12 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "batch.hpp"
 #include "complex.hpp"
 #include "executor.hpp"
 #include "fft_adapter.hpp"
+#include "memory.hpp"
 #include "spectrum_mul.hpp"
 
 namespace velta {
@@ -20,7 +20,7 @@ public:
     // CantCreateUnderlyingFft with the engine's text, or OutOfMemory(N) for the twiddles.
     static Result<ExecutorHandle<T>> create(std::size_t n);
 
-    Dst2ViaFft(std::size_t n, ComplexFftHandle<T> fft, std::vector<Complex<T>> twiddles);
+    Dst2ViaFft(std::size_t n, ComplexFftHandle<T> fft, Table<Complex<T>> twiddles);
 
     std::size_t length() const override { return n_; }
     // z (N complex values), then the engine's scratch (s complex values).
@@ -29,7 +29,7 @@ public:
 
 private:
     ComplexFftHandle<T> fft_;
-    std::vector<Complex<T>> twiddles_;  // e^(-i pi k / (2N))
+    Table<Complex<T>> twiddles_;  // e^(-i pi k / (2N))
     SpectrumMultiplierHandle<T> multiplier_;
     std::size_t n_;
     std::size_t fft_scratch_;  // complex values

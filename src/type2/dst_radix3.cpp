@@ -24,7 +24,7 @@ Result<ExecutorHandle<T>> Dst2Radix3<T>::create(ExecutorHandle<T> inner) {
 }
 
 template <class T>
-Dst2Radix3<T>::Dst2Radix3(ExecutorHandle<T> inner, std::vector<Complex<T>> twiddles)
+Dst2Radix3<T>::Dst2Radix3(ExecutorHandle<T> inner, Table<Complex<T>> twiddles)
     : inner_(std::move(inner)),
       twiddles_(std::move(twiddles)),
       n_(3 * inner_->length()),

@@ -5,11 +5,11 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "batch.hpp"
 #include "complex.hpp"
 #include "executor.hpp"
+#include "memory.hpp"
 
 namespace velta {
 
@@ -20,7 +20,7 @@ public:
     // twiddle table cannot be had.
     static Result<ExecutorHandle<T>> create(ExecutorHandle<T> inner);
 
-    Dst2Radix3(ExecutorHandle<T> inner, std::vector<Complex<T>> twiddles);
+    Dst2Radix3(ExecutorHandle<T> inner, Table<Complex<T>> twiddles);
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return 2 * n_ + inner_scratch_; }
@@ -30,7 +30,7 @@ private:
     ExecutorHandle<T> inner_;
     // (cos, sin) of pi (2k+1) / (2N) for the three inputs of butterfly i, in
     // the order it reads them: k = i, 2M-1-i, 2M+i.
-    std::vector<Complex<T>> twiddles_;
+    Table<Complex<T>> twiddles_;
     std::size_t n_;
     std::size_t third_;
     std::size_t inner_scratch_;

@@ -38,7 +38,7 @@ Result<ExecutorHandle<T>> Dct2MixedRadix2<T>::create(std::size_t n, ExecutorHand
 }
 
 template <class T>
-Dct2MixedRadix2<T>::Dct2MixedRadix2(std::vector<T> weights, ExecutorHandle<T> inner, std::size_t n)
+Dct2MixedRadix2<T>::Dct2MixedRadix2(Table<T> weights, ExecutorHandle<T> inner, std::size_t n)
     : weights_(std::move(weights)),
       inner_(std::move(inner)),
       n_(n),

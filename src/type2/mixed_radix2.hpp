@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "batch.hpp"
 #include "executor.hpp"
+#include "memory.hpp"
 
 namespace velta {
 
@@ -18,14 +18,14 @@ public:
     // Takes over the inner handle; OutOfMemory when the weight table cannot be had.
     static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> inner);
 
-    Dct2MixedRadix2(std::vector<T> weights, ExecutorHandle<T> inner, std::size_t n);
+    Dct2MixedRadix2(Table<T> weights, ExecutorHandle<T> inner, std::size_t n);
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return n_ + inner_scratch_; }
     Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
 
 private:
-    std::vector<T> weights_;  // 2 cos(pi (2j+1) / (2N)), j < M
+    Table<T> weights_;  // 2 cos(pi (2j+1) / (2N)), j < M
     ExecutorHandle<T> inner_;
     std::size_t n_;
     std::size_t half_;

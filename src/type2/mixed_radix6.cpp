@@ -53,7 +53,7 @@ Result<ExecutorHandle<T>> Dct2MixedRadix6<T>::create(std::size_t n, ExecutorHand
 }
 
 template <class T>
-Dct2MixedRadix6<T>::Dct2MixedRadix6(std::vector<T> twiddles, ExecutorHandle<T> inner, std::size_t n)
+Dct2MixedRadix6<T>::Dct2MixedRadix6(Table<T> twiddles, ExecutorHandle<T> inner, std::size_t n)
     : twiddles_(std::move(twiddles)),
       inner_(std::move(inner)),
       n_(n),

@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "batch.hpp"
 #include "executor.hpp"
+#include "memory.hpp"
 
 namespace velta {
 
@@ -34,7 +34,7 @@ public:
     // had, SizeOverflow when its count cannot even be formed.
     static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> inner);
 
-    Dct2MixedRadix6(std::vector<T> twiddles, ExecutorHandle<T> inner, std::size_t n);
+    Dct2MixedRadix6(Table<T> twiddles, ExecutorHandle<T> inner, std::size_t n);
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return n_ + inner_scratch_; }
@@ -48,7 +48,7 @@ private:
         return twiddles_.data() + static_cast<std::size_t>(which) * sixth_;
     }
 
-    std::vector<T> twiddles_;  // seven rows of M, see Radix6Twiddle
+    Table<T> twiddles_;  // seven rows of M, see Radix6Twiddle
     ExecutorHandle<T> inner_;
     std::size_t n_;
     std::size_t inner_scratch_;

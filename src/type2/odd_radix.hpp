@@ -94,7 +94,7 @@ public:
         return make_executor<OddRadixDct2>(std::move(*tangents), std::move(*cosines), std::move(inner), n);
     }
 
-    OddRadixDct2(std::vector<T> tangents, std::vector<T> cosines, ExecutorHandle<T> inner, std::size_t n)
+    OddRadixDct2(Table<T> tangents, Table<T> cosines, ExecutorHandle<T> inner, std::size_t n)
         : tangents_(std::move(tangents)),
           cosines_(std::move(cosines)),
           inner_(std::move(inner)),
@@ -242,8 +242,8 @@ public:
     }
 
 private:
-    std::vector<T> tangents_;  // tan of pi d_q t / N and of pi d_q (n-t) / N, see fill_table
-    std::vector<T> cosines_;   // the cosines of the same arguments
+    Table<T> tangents_;  // tan of pi d_q t / N and of pi d_q (n-t) / N, see fill_table
+    Table<T> cosines_;   // the cosines of the same arguments
     ExecutorHandle<T> inner_;
     std::size_t n_;
     std::size_t rows_;

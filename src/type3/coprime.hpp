@@ -10,21 +10,21 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "batch.hpp"
 #include "executor.hpp"
+#include "memory.hpp"
 #include "transpose.hpp"
 
 namespace velta {
 
 struct Dct3CoprimeIndexMaps {
     // P[i W + k]: c = i W + k H when c < N, else c - 2N; an entry e < 0 reads -x[-e].
-    std::vector<std::int32_t> first;
+    Table<std::int32_t> first;
     // Q[j W + l] = |l H - j W|.
-    std::vector<std::uint32_t> second;
+    Table<std::uint32_t> second;
     // R[m] = fold(m mod 2H, H) + H fold(m mod 2W, W), fold(t, M) = t below M, else 2M - 1 - t.
-    std::vector<std::uint32_t> output;
+    Table<std::uint32_t> output;
     std::size_t row_length = 0;  // W
 };
 

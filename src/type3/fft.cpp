@@ -20,7 +20,7 @@ Result<ExecutorHandle<T>> Type3ViaFft<T, Kind>::create(std::size_t n) {
 }
 
 template <class T, TransformType Kind>
-Type3ViaFft<T, Kind>::Type3ViaFft(std::size_t n, ComplexFftHandle<T> fft, std::vector<Complex<T>> twiddles,
+Type3ViaFft<T, Kind>::Type3ViaFft(std::size_t n, ComplexFftHandle<T> fft, Table<Complex<T>> twiddles,
                                   std::size_t scratch_length)
     : twiddles_(std::move(twiddles)),
       fft_(std::move(fft)),

@@ -6,12 +6,12 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "batch.hpp"
 #include "complex.hpp"
 #include "executor.hpp"
 #include "fft_adapter.hpp"
+#include "memory.hpp"
 #include "spectrum_mul.hpp"
 
 namespace velta {
@@ -23,7 +23,7 @@ public:
     // twiddles, or SizeOverflow when the scratch length does not fit the size type.
     static Result<ExecutorHandle<T>> create(std::size_t n);
 
-    Type3ViaFft(std::size_t n, ComplexFftHandle<T> fft, std::vector<Complex<T>> twiddles, std::size_t scratch_length);
+    Type3ViaFft(std::size_t n, ComplexFftHandle<T> fft, Table<Complex<T>> twiddles, std::size_t scratch_length);
 
     std::size_t length() const override { return n_; }
     // Z (N complex values), then the engine's scratch (s complex values): 2 (N + s).
@@ -31,7 +31,7 @@ public:
     Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
 
 private:
-    std::vector<Complex<T>> twiddles_;  // e^(-i pi k / (2N))
+    Table<Complex<T>> twiddles_;  // e^(-i pi k / (2N))
     ComplexFftHandle<T> fft_;
     SpectrumMultiplierHandle<T> multiplier_;
     std::size_t n_;

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
+#include "memory.hpp"
 #include "trig_table.hpp"
 
 namespace velta {
 
 template <class T>
-Result<std::vector<Complex<T>>> make_dct3_mixed_radix_twiddles(std::size_t r, std::size_t n) {
+Result<Table<Complex<T>>> make_dct3_mixed_radix_twiddles(std::size_t r, std::size_t n) {
     const std::size_t rows = r / 2;
     const std::size_t columns = n / r;
     auto table = try_allocate<Complex<T>>(rows * columns);
@@ -23,7 +24,7 @@ Result<std::vector<Complex<T>>> make_dct3_mixed_radix_twiddles(std::size_t r, st
     return table;
 }
 
-template Result<std::vector<Complex<float>>> make_dct3_mixed_radix_twiddles<float>(std::size_t, std::size_t);
-template Result<std::vector<Complex<double>>> make_dct3_mixed_radix_twiddles<double>(std::size_t, std::size_t);
+template Result<Table<Complex<float>>> make_dct3_mixed_radix_twiddles<float>(std::size_t, std::size_t);
+template Result<Table<Complex<double>>> make_dct3_mixed_radix_twiddles<double>(std::size_t, std::size_t);
 
 }  // namespace velta

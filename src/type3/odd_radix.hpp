@@ -37,7 +37,7 @@ namespace velta {
 // quotient ((r-1-2m) j) / (2N); single precision rounds both doubles.
 // OutOfMemory((r/2) (N/r)) when the table cannot be had.
 template <class T>
-Result<std::vector<Complex<T>>> make_dct3_mixed_radix_twiddles(std::size_t r, std::size_t n);
+Result<Table<Complex<T>>> make_dct3_mixed_radix_twiddles(std::size_t r, std::size_t n);
 
 namespace dct3_odd_radix {
 
@@ -142,7 +142,7 @@ public:
     // the twiddles or SizeOverflow for a scratch length beyond the size type.
     static Result<ExecutorHandle<T>> create(ExecutorHandle<T> inner);
 
-    Dct3OddRadix(std::vector<Complex<T>> twiddles, ExecutorHandle<T> inner, std::size_t n, std::size_t scratch_length);
+    Dct3OddRadix(Table<Complex<T>> twiddles, ExecutorHandle<T> inner, std::size_t n, std::size_t scratch_length);
 
     std::size_t length() const override { return n_; }
     // The r rows of the work area, then the inner executor's scratch.
@@ -156,7 +156,7 @@ private:
     template <std::size_t Width>
     void fold_rows(const T* x, T* w, std::size_t i) const;
 
-    std::vector<Complex<T>> twiddles_;  // c rows of n
+    Table<Complex<T>> twiddles_;  // c rows of n
     ExecutorHandle<T> inner_;
     std::size_t n_;
     std::size_t inner_length_;
@@ -179,7 +179,7 @@ Result<ExecutorHandle<T>> Dct3OddRadix<T, Radix>::create(ExecutorHandle<T> inner
 }
 
 template <class T, class Radix>
-Dct3OddRadix<T, Radix>::Dct3OddRadix(std::vector<Complex<T>> twiddles, ExecutorHandle<T> inner, std::size_t n,
+Dct3OddRadix<T, Radix>::Dct3OddRadix(Table<Complex<T>> twiddles, ExecutorHandle<T> inner, std::size_t n,
                                      std::size_t scratch_length)
     : twiddles_(std::move(twiddles)),
       inner_(std::move(inner)),

@@ -131,7 +131,7 @@ Result<ExecutorHandle<T>> Dct4FftEven<T>::create(ComplexFftHandle<T> fft) {
 }
 
 template <class T>
-Dct4FftEven<T>::Dct4FftEven(ComplexFftHandle<T> fft, std::vector<T> twiddles, std::size_t scratch_length)
+Dct4FftEven<T>::Dct4FftEven(ComplexFftHandle<T> fft, Table<T> twiddles, std::size_t scratch_length)
     : twiddles_(std::move(twiddles)),
       fft_(std::move(fft)),
       n_(fft_->length()),

@@ -5,12 +5,12 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "batch.hpp"
 #include "complex.hpp"
 #include "executor.hpp"
 #include "fft_adapter.hpp"
+#include "memory.hpp"
 
 namespace velta {
 
@@ -22,7 +22,7 @@ public:
     // size or the scratch length does not fit the size type.
     static Result<ExecutorHandle<T>> create(ComplexFftHandle<T> fft);
 
-    Dct4FftEven(ComplexFftHandle<T> fft, std::vector<T> twiddles, std::size_t scratch_length);
+    Dct4FftEven(ComplexFftHandle<T> fft, Table<T> twiddles, std::size_t scratch_length);
 
     std::size_t length() const override { return n_; }
     // A and B (N complex values each), then the engine's scratch (s values): 4N + 2s samples.
@@ -32,7 +32,7 @@ public:
 private:
     // Three rows of N complex values: e^(-i pi k / (2N)), e^(-i pi 3k / (2N)),
     // e^(-i pi (2k+1) / (4N)), their real and imaginary parts apart (see fft_even.cpp).
-    std::vector<T> twiddles_;
+    Table<T> twiddles_;
     ComplexFftHandle<T> fft_;
     std::size_t n_;
     std::size_t fft_scratch_;  // complex values

@@ -6,10 +6,10 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "batch.hpp"
 #include "executor.hpp"
+#include "memory.hpp"
 
 namespace velta {
 
@@ -23,7 +23,7 @@ public:
     // the inner scratch does not fit the size type.
     static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> inner);
 
-    Dct4OddRadix(std::vector<T> rotations, ExecutorHandle<T> inner, std::size_t n, std::size_t scratch_length)
+    Dct4OddRadix(Table<T> rotations, ExecutorHandle<T> inner, std::size_t n, std::size_t scratch_length)
         : rotations_(std::move(rotations)),
           inner_(std::move(inner)),
           n_(n),
@@ -42,7 +42,7 @@ private:
     // sines, so that neighbouring rows sit side by side.
     static void fill_rotations(std::span<T> table, std::size_t n);
 
-    std::vector<T> rotations_;
+    Table<T> rotations_;
     ExecutorHandle<T> inner_;
     std::size_t n_;
     std::size_t rows_;

@@ -19,7 +19,7 @@ Result<ExecutorHandle<T>> Dct4OverHalfDct2<T, Halving>::create(std::size_t n, Ex
 }
 
 template <class T, Dct4Halving Halving>
-Dct4OverHalfDct2<T, Halving>::Dct4OverHalfDct2(std::vector<T> pairs, ExecutorHandle<T> inner, std::size_t n,
+Dct4OverHalfDct2<T, Halving>::Dct4OverHalfDct2(Table<T> pairs, ExecutorHandle<T> inner, std::size_t n,
                                                std::size_t scratch_length)
     : pairs_(std::move(pairs)), inner_(std::move(inner)), n_(n), scratch_length_(scratch_length) {}
 

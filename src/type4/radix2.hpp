@@ -8,10 +8,10 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "batch.hpp"
 #include "executor.hpp"
+#include "memory.hpp"
 
 namespace velta {
 
@@ -25,7 +25,7 @@ public:
     // does not fit the size type.
     static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> inner);
 
-    Dct4OverHalfDct2(std::vector<T> pairs, ExecutorHandle<T> inner, std::size_t n, std::size_t scratch_length);
+    Dct4OverHalfDct2(Table<T> pairs, ExecutorHandle<T> inner, std::size_t n, std::size_t scratch_length);
 
     std::size_t length() const override { return n_; }
     // The pre-rotated block u (N samples), then the inner executor's scratch.
@@ -35,7 +35,7 @@ public:
     const ExecutorHandle<T>& inner() const { return inner_; }
 
 private:
-    std::vector<T> pairs_;  // (cos, sin) of pi (2j+1) / (4N), j < N/2
+    Table<T> pairs_;  // (cos, sin) of pi (2j+1) / (4N), j < N/2
     ExecutorHandle<T> inner_;
     std::size_t n_;
     std::size_t scratch_length_;

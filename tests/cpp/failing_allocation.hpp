@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "memory.hpp"
+
 namespace velta::testing {
 
 class FailingAllocation {
@@ -41,6 +43,8 @@ std::vector<std::string> fail_each_allocation(Attempt&& attempt, Check&& check) 
     for (std::size_t failing = 1;; ++failing) {
         std::optional<decltype(attempt())> outcome;
         bool failed = false;
+        // Blocks kept from earlier runs would serve the attempt without an allocation.
+        release_cached_blocks();
         {
             FailingAllocation scope(failing);
             try {

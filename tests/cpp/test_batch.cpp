@@ -2,10 +2,12 @@
 // with a scratch length of 3.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "memory.hpp"
 #include "test_executors.hpp"
 #include "util.hpp"
 
@@ -125,8 +127,8 @@ TEST(Batch, OutOfMemoryComesFirst) {
     }
 }
 
-// One zero-filled scratch of scratch_length() serves every block of the call.
-TEST(Batch, AllocatingOperationsLendOneZeroedScratch) {
+// One scratch of scratch_length(), on a line of its own, serves every block of the call.
+TEST(Batch, AllocatingOperationsLendOneAlignedScratch) {
     for (bool in_place : {true, false}) {
         const Probe probe(n, s);
         auto data = numbered(3 * n);
@@ -138,7 +140,7 @@ TEST(Batch, AllocatingOperationsLendOneZeroedScratch) {
         for (const auto& visit : probe.visits) {
             EXPECT_EQ(visit.scratch, probe.visits[0].scratch);
             EXPECT_EQ(visit.scratch_size, s);
-            EXPECT_TRUE(visit.scratch_zero);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(visit.scratch) % velta::block_alignment, 0u);
         }
     }
     // No scratch at all for a scratch length of 0.

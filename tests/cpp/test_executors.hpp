@@ -74,16 +74,13 @@ public:
     struct Visit {
         const T* scratch;
         std::size_t scratch_size;
-        bool scratch_zero;
     };
     // One entry per block started (including a failing one).
     mutable std::vector<Visit> visits;
 
 private:
     bool enter(std::span<T> scratch) const {
-        bool zero = true;
-        for (T value : scratch) zero = zero && value == T(0);
-        visits.push_back({scratch.data(), scratch.size(), zero});
+        visits.push_back({scratch.data(), scratch.size()});
         return visits.size() - 1 != fail_at_;
     }
 

@@ -631,10 +631,10 @@ TEST(OddRadixConstants, FactorsAndSinglePrecisionValues) {
 TEST(CoprimeIndexMaps, FiveByThree) {
     auto maps = build_coprime_index_maps(5, 3);
     ASSERT_TRUE(maps);
-    EXPECT_EQ(maps->input_index, (std::vector<std::uint32_t>{0, 10, 9, 11, 1, 8, 12, 7, 2, 6, 13, 3, 5, 4, 14}));
-    EXPECT_EQ(maps->term_a, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 14, 13, 12, 11, 10, 11, -12, -13, -14}));
-    EXPECT_EQ(maps->term_b, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -9, 8, 7, 6}));
-    EXPECT_EQ(maps->output_index, (std::vector<std::uint32_t>{0, 3, 6, 9, 12, 5, 2, 1, 4, 7, 10, 13, 14, 11, 8}));
+    EXPECT_EQ(maps->input_index, (Table<std::uint32_t>{0, 10, 9, 11, 1, 8, 12, 7, 2, 6, 13, 3, 5, 4, 14}));
+    EXPECT_EQ(maps->term_a, (Table<std::int32_t>{0, 1, 2, 3, 4, 5, 14, 13, 12, 11, 10, 11, -12, -13, -14}));
+    EXPECT_EQ(maps->term_b, (Table<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -9, 8, 7, 6}));
+    EXPECT_EQ(maps->output_index, (Table<std::uint32_t>{0, 3, 6, 9, 12, 5, 2, 1, 4, 7, 10, 13, 14, 11, 8}));
 }
 
 TEST(CoprimeExecutor, OrdersItsInnerExecutorsByLength) {

@@ -219,9 +219,9 @@ TEST(Dct3OddRadix, ConstructionFailures) {
 TEST(Dct3Coprime, IndexTablesOfFiveByThree) {
     const auto maps = build_dct3_coprime_index_maps(5, 3);
     ASSERT_TRUE(maps);
-    EXPECT_EQ(maps->first, (std::vector<std::int32_t>{0, 3, 6, 9, 12, 5, 8, 11, 14, -13, 10, 13, -14, -11, -8}));
-    EXPECT_EQ(maps->second, (std::vector<std::uint32_t>{0, 3, 6, 9, 12, 5, 2, 1, 4, 7, 10, 7, 4, 1, 2}));
-    EXPECT_EQ(maps->output, (std::vector<std::uint32_t>{0, 4, 8, 11, 13, 12, 9, 7, 5, 2, 1, 3, 6, 10, 14}));
+    EXPECT_EQ(maps->first, (Table<std::int32_t>{0, 3, 6, 9, 12, 5, 8, 11, 14, -13, 10, 13, -14, -11, -8}));
+    EXPECT_EQ(maps->second, (Table<std::uint32_t>{0, 3, 6, 9, 12, 5, 2, 1, 4, 7, 10, 7, 4, 1, 2}));
+    EXPECT_EQ(maps->output, (Table<std::uint32_t>{0, 4, 8, 11, 13, 12, 9, 7, 5, 2, 1, 3, 6, 10, 14}));
     EXPECT_EQ(maps->row_length, 5u);
 }
 

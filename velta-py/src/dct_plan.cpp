@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <mutex>
-#include <vector>
 
 #include "arguments.hpp"
 #include "arrays.hpp"
+#include "memory.hpp"
 #include "util.hpp"
 
 namespace velta::python {
@@ -192,7 +192,7 @@ PyObject* execute_into_typed(const PlanRecord& plan, const ExecutorHandle<T>& ex
     Status status;
     if (ranges_overlap(source->data(), source->size_bytes(), destination->data(), destination->size_bytes())) {
         // The executors read an input that stays put while they write.
-        const std::vector<T> input_copy(source->begin(), source->end());
+        const Table<T> input_copy(source->begin(), source->end());
         status = executor->execute_out_of_place(input_copy, *destination);
     } else {
         status = executor->execute_out_of_place(*source, *destination);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "arguments.hpp"
 #include "arrays.hpp"
 #include "dct_plan.hpp"
 #include "executors.hpp"
+#include "memory.hpp"
 
 namespace velta::python {
 namespace {
@@ -121,7 +121,7 @@ PyObject* plan2d_repr(PyObject* self) {
 template <class T>
 Status run_two_dims(const Plan2DRecord& plan, const Executor2DHandle<T>& executor, std::span<T> image) {
     if (!plan.may_fail_midway) return run_detached([&] { return executor->execute(image); });
-    std::vector<T> work(image.begin(), image.end());
+    Table<T> work(image.begin(), image.end());
     const Status status = run_detached([&] { return executor->execute(work); });
     if (status) std::copy(work.begin(), work.end(), image.begin());
     return status;

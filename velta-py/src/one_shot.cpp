@@ -1,11 +1,11 @@
 #include "one_shot.hpp"
 
 #include <algorithm>
-#include <vector>
 
 #include "arguments.hpp"
 #include "arrays.hpp"
 #include "executors.hpp"
+#include "memory.hpp"
 #include "util.hpp"
 
 namespace velta::python {
@@ -35,7 +35,7 @@ constexpr Parameters<4> dct_parameters{"dct", {"data", "kind", "dtype", "scaling
 template <class T>
 PyObject* transform_resizing(PyObject* converted, std::span<const T> input, const ExecutorHandle<T>& executor,
                              std::size_t output_length) {
-    std::vector<T> input_copy;
+    Table<T> input_copy;
     if (!is_unshared_array(converted)) {
         input_copy.assign(input.begin(), input.end());
         input = input_copy;

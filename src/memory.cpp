@@ -1,0 +1,145 @@
+#include "memory.hpp"
+
+#include <algorithm>
+#include <array>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace velta {
+namespace {
+
+// A kept block is out of bounds until it is handed out again, so that
+// AddressSanitizer still reports a use after release.
+void hide(void* block, std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(block, bytes);
+#else
+    (void)block, (void)bytes;
+#endif
+}
+
+void reveal(void* block, std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#else
+    (void)block, (void)bytes;
+#endif
+}
+
+// Sizes in whole lines: what the aligned allocation takes anyway.
+std::size_t line_multiple(std::size_t bytes) {
+    const std::size_t lines = bytes / block_alignment + (bytes % block_alignment != 0);
+    return std::max<std::size_t>(lines, 1) * block_alignment;
+}
+
+// Smaller blocks come from the C library's bins, which keep them without
+// shrinking the heap; caching them would only crowd out the large ones.
+constexpr std::size_t min_cached_bytes = 4096;
+
+// A call of the longest transforms holds a few dozen blocks at once: tables
+// of every stage of its FFT and of its inner executors, and its scratch.
+constexpr std::size_t max_cached_blocks = 64;
+
+void* allocate_new(std::size_t bytes) noexcept {
+    return ::operator new(bytes, std::align_val_t{block_alignment}, std::nothrow);
+}
+
+void free_block(void* block) noexcept { ::operator delete(block, std::align_val_t{block_alignment}); }
+
+// The released blocks of one thread, oldest first: a request takes the most
+// recent one of its size; a block that does not fit pushes out the oldest.
+class BlockCache {
+public:
+    constexpr BlockCache() = default;
+    BlockCache(const BlockCache&) = delete;
+    BlockCache& operator=(const BlockCache&) = delete;
+    ~BlockCache() { clear(); }
+
+    void* take(std::size_t bytes) noexcept {
+        for (std::size_t i = count_; i-- > 0;) {
+            if (entries_[i].bytes != bytes) continue;
+            void* block = entries_[i].block;
+            remove(i);
+            reveal(block, bytes);
+            return block;
+        }
+        return nullptr;
+    }
+
+    // Whether the cache took the block.
+    bool keep(void* block, std::size_t bytes) noexcept {
+        if (bytes < min_cached_bytes || bytes > max_cached_bytes) return false;
+        while (count_ == max_cached_blocks || held_ + bytes > max_cached_bytes) {
+            reveal(entries_[0].block, entries_[0].bytes);
+            free_block(entries_[0].block);
+            remove(0);
+        }
+        hide(block, bytes);
+        entries_[count_++] = {block, bytes};
+        held_ += bytes;
+        return true;
+    }
+
+    void clear() noexcept {
+        for (std::size_t i = 0; i < count_; ++i) {
+            reveal(entries_[i].block, entries_[i].bytes);
+            free_block(entries_[i].block);
+        }
+        count_ = 0;
+        held_ = 0;
+    }
+
+private:
+    void remove(std::size_t i) noexcept {
+        held_ -= entries_[i].bytes;
+        std::copy(entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                  entries_.begin() + static_cast<std::ptrdiff_t>(count_), entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        --count_;
+    }
+
+    struct Entry {
+        void* block = nullptr;
+        std::size_t bytes = 0;
+    };
+    std::array<Entry, max_cached_blocks> entries_{};
+    std::size_t count_ = 0;
+    std::size_t held_ = 0;
+};
+
+// Set once the thread's cache is gone: blocks released later in the
+// thread's end (or, on the main thread, by static destructors) go straight
+// back to the C library.
+constinit thread_local bool cache_gone = false;
+
+struct ThreadCache {
+    BlockCache blocks;
+    ~ThreadCache() { cache_gone = true; }
+};
+
+constinit thread_local ThreadCache thread_cache;
+
+}  // namespace
+
+void* acquire_block(std::size_t bytes) noexcept {
+    const std::size_t size = line_multiple(bytes);
+    if (size < bytes) return nullptr;
+    if (!cache_gone) {
+        if (void* block = thread_cache.blocks.take(size)) return block;
+    }
+    return allocate_new(size);
+}
+
+void release_block(void* block, std::size_t bytes) noexcept {
+    if (block == nullptr) return;
+    const std::size_t size = line_multiple(bytes);
+    if (!cache_gone && thread_cache.blocks.keep(block, size)) return;
+    free_block(block);
+}
+
+void release_cached_blocks() noexcept {
+    if (!cache_gone) thread_cache.blocks.clear();
+}
+
+}  // namespace velta
