@@ -37,7 +37,7 @@ struct Room {
 // Microseconds at each offset of run(offset).
 template <class Run>
 std::array<double, 4> at_offsets(Run&& run) {
-    return bench::best_rounds_us([&] { run(offsets[0]); }, [&] { run(offsets[1]); }, [&] { run(offsets[2]); },
+    return bench::best_rounds_us<bench::ThreadCpuClock>([&] { run(offsets[0]); }, [&] { run(offsets[1]); }, [&] { run(offsets[2]); },
                                  [&] { run(offsets[3]); });
 }
 

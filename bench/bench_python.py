@@ -113,8 +113,10 @@ ONE_SHOT_LENGTHS = [4095, 4096, 10007, 16384, 65536, 65537, 1 << 20]
 
 def interleaved_microseconds(*calls, rounds=7):
     """Best round of each call, the calls taking turns round by round, each
-    round at least 0.1 s of back-to-back calls."""
-    timers = [timeit.Timer(call) for call in calls]
+    round at least 0.1 s of back-to-back calls, in the thread's processor time
+    (on a machine with more runnable threads than cores, waiting for a core is
+    not counted)."""
+    timers = [timeit.Timer(call, timer=time.thread_time) for call in calls]
     numbers = []
     for timer in timers:
         number, total = timer.autorange()

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,13 +63,28 @@ double nanoseconds_per_call(Run&& run) {
     return best;
 }
 
+// The processor time of the calling thread: on a machine with more runnable
+// threads than cores, the time the thread waits for a core is not counted.
+struct ThreadCpuClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadCpuClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() noexcept {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+    }
+};
+
 // Microseconds per call of each candidate: nine rounds in which the
 // candidates take turns, each round at least 10 ms of back-to-back calls (in
 // groups between readings of the clock, so a short call does not time the
 // clock); each keeps its best round, so a busy machine slows them alike.
-template <class... Runs>
+// Wall time, or with ThreadCpuClock the thread's processor time.
+template <class Clock = std::chrono::steady_clock, class... Runs>
 std::array<double, sizeof...(Runs)> best_rounds_us(Runs&&... runs) {
-    using Clock = std::chrono::steady_clock;
     auto one_round = [](auto& run) {
         std::size_t calls = 0;
         std::size_t group = 1;

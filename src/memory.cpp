@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -48,8 +49,15 @@ void* allocate_new(std::size_t bytes) noexcept {
 
 void free_block(void* block) noexcept { ::operator delete(block, std::align_val_t{block_alignment}); }
 
-// The released blocks of one thread, oldest first: a request takes the most
-// recent one of its size; a block that does not fit pushes out the oldest.
+// The released blocks of one thread, oldest first; a request takes the most
+// recent one of its size.
+//
+// A loop whose blocks do not all fit keeps a fixed part of them here and
+// gets the rest from the C library every call: a block that does not fit is
+// refused rather than pushing out one that the loop takes back each call
+// (which would leave every block of the loop a miss). Only a block that has
+// sat through more requests than the cache holds without being taken counts
+// as left over from earlier calls and makes room.
 class BlockCache {
 public:
     constexpr BlockCache() = default;
@@ -58,6 +66,7 @@ public:
     ~BlockCache() { clear(); }
 
     void* take(std::size_t bytes) noexcept {
+        requested_ += bytes;
         for (std::size_t i = count_; i-- > 0;) {
             if (entries_[i].bytes != bytes) continue;
             void* block = entries_[i].block;
@@ -71,13 +80,18 @@ public:
     // Whether the cache took the block.
     bool keep(void* block, std::size_t bytes) noexcept {
         if (bytes < min_cached_bytes || bytes > max_cached_bytes) return false;
-        while (count_ == max_cached_blocks || held_ + bytes > max_cached_bytes) {
-            reveal(entries_[0].block, entries_[0].bytes);
-            free_block(entries_[0].block);
-            remove(0);
+        for (std::size_t i = 0; i < count_ && !fits(bytes);) {
+            if (requested_ - entries_[i].kept_at > max_cached_bytes) {
+                reveal(entries_[i].block, entries_[i].bytes);
+                free_block(entries_[i].block);
+                remove(i);
+            } else {
+                ++i;
+            }
         }
+        if (!fits(bytes)) return false;
         hide(block, bytes);
-        entries_[count_++] = {block, bytes};
+        entries_[count_++] = {block, bytes, requested_};
         held_ += bytes;
         return true;
     }
@@ -92,6 +106,10 @@ public:
     }
 
 private:
+    bool fits(std::size_t bytes) const noexcept {
+        return count_ < max_cached_blocks && held_ + bytes <= max_cached_bytes;
+    }
+
     void remove(std::size_t i) noexcept {
         held_ -= entries_[i].bytes;
         std::copy(entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
@@ -102,10 +120,12 @@ private:
     struct Entry {
         void* block = nullptr;
         std::size_t bytes = 0;
+        std::uint64_t kept_at = 0;  // requested_ when the block came in
     };
     std::array<Entry, max_cached_blocks> entries_{};
     std::size_t count_ = 0;
     std::size_t held_ = 0;
+    std::uint64_t requested_ = 0;  // bytes asked of take, ever
 };
 
 // Set once the thread's cache is gone: blocks released later in the
