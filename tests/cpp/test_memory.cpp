@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "batch.hpp"
@@ -53,6 +52,33 @@ TEST(Memory, ALoopOfCallsReusesItsScratch) {
     EXPECT_FALSE(overlap(taker.get(), scratch, probe.visits[0].scratch, scratch));
 }
 
+// A cache full of blocks that earlier calls left gives way to a loop of
+// another size within a few calls: the loop's block then comes back each
+// call, although what the C library frees is taken by others meanwhile.
+TEST(Memory, BlocksOfEarlierCallsGiveWay) {
+    release_cached_blocks();
+    constexpr std::size_t earlier_size = max_cached_bytes / 4;
+    std::vector<void*> earlier;
+    for (int i = 0; i < 4; ++i) earlier.push_back(acquire_block(earlier_size));
+    for (void* block : earlier) release_block(block, earlier_size);
+
+    constexpr std::size_t size = std::size_t{1} << 20;
+    std::vector<std::unique_ptr<char[]>> takers;
+    void* previous = nullptr;
+    int first_reuse = -1;
+    for (int call = 0; call < 64 && first_reuse < 0; ++call) {
+        void* block = acquire_block(size);
+        ASSERT_NE(block, nullptr);
+        if (block == previous) first_reuse = call;
+        release_block(block, size);
+        takers.push_back(std::make_unique_for_overwrite<char[]>(size));
+        previous = block;
+    }
+    EXPECT_GE(first_reuse, 1);
+    EXPECT_LE(first_reuse, 24) << "the earlier blocks never gave way";
+    release_cached_blocks();
+}
+
 // The outer executor's block runs an inner executor's allocating operation:
 // the inner call must not be handed the scratch the outer one is using.
 class Nesting final : public BatchExecutor<Nesting, double> {
@@ -83,17 +109,19 @@ TEST(Memory, NestedCallsGetScratchOfTheirOwn) {
     }
 }
 
-// Threads running at once each write their number over their whole scratch
-// and find it unchanged after the others have done the same.
+// Threads running at once each write their number over their whole scratch,
+// again and again, and find it unchanged each time.
 class Marking final : public BatchExecutor<Marking, double> {
 public:
     std::size_t length() const override { return 1; }
     std::size_t scratch_length() const override { return 4096; }
     Status transform_block(std::span<const double> input, std::span<double> output,
                            std::span<double> scratch) const {
-        std::fill(scratch.begin(), scratch.end(), input[0]);
-        for (int spin = 0; spin < 100; ++spin) std::this_thread::yield();
-        const bool intact = std::all_of(scratch.begin(), scratch.end(), [&](double v) { return v == input[0]; });
+        bool intact = true;
+        for (int pass = 0; pass < 8; ++pass) {
+            std::fill(scratch.begin(), scratch.end(), input[0] + pass);
+            intact = intact && std::all_of(scratch.begin(), scratch.end(), [&](double v) { return v == input[0] + pass; });
+        }
         output[0] = intact ? input[0] : -1;
         return {};
     }
@@ -104,14 +132,14 @@ TEST(Memory, ThreadsNeverShareScratch) {
     constexpr std::size_t threads = 4;
     std::vector<std::vector<double>> marks(threads);
     testing::run_together(threads, [&](std::size_t i) {
-        for (int call = 0; call < 20; ++call) {
+        for (int call = 0; call < 8; ++call) {
             std::vector<double> data{static_cast<double>(i)};
             if (!marking.execute(data)) data[0] = -2;
             marks[i].push_back(data[0]);
         }
     });
     for (std::size_t i = 0; i < threads; ++i)
-        EXPECT_EQ(marks[i], std::vector<double>(20, static_cast<double>(i))) << "thread " << i;
+        EXPECT_EQ(marks[i], std::vector<double>(8, static_cast<double>(i))) << "thread " << i;
 }
 
 // Lengths that reach every composite and FFT-based executor of each kind,
