@@ -71,7 +71,7 @@ class BatchExecutor : public DctExecutor<T> {
 public:
     Status execute(std::span<T> data) const override {
         return with_scratch<T>(self().scratch_length(),
-                                      [&](std::span<T> scratch) { return execute_with_scratch(data, scratch); });
+                               [&](std::span<T> scratch) { return execute_with_scratch(data, scratch); });
     }
 
     Status execute_with_scratch(std::span<T> data, std::span<T> scratch) const override {

@@ -112,8 +112,8 @@ private:
 
     void remove(std::size_t i) noexcept {
         held_ -= entries_[i].bytes;
-        std::copy(entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                  entries_.begin() + static_cast<std::ptrdiff_t>(count_), entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        Entry* const at = entries_.data() + i;
+        std::copy(at + 1, entries_.data() + count_, at);
         --count_;
     }
 

@@ -152,7 +152,7 @@ Status ScaledExecutor<T>::execute_out_of_place_with_scratch(std::span<const T> i
 template <class T>
 Status ScaledExecutor<T>::execute(std::span<T> data) const {
     return with_scratch<T>(scratch_length(),
-                                  [&](std::span<T> scratch) { return execute_with_scratch(data, scratch); });
+                           [&](std::span<T> scratch) { return execute_with_scratch(data, scratch); });
 }
 
 template <class T>

@@ -43,7 +43,7 @@ Result<Executor2DHandle<T>> TwoDims<T>::create(ExecutorHandle<T> rows, ExecutorH
 template <class T>
 Status TwoDims<T>::execute(std::span<T> data) const {
     return with_scratch<T>(scratch_length_,
-                                  [&](std::span<T> scratch) { return execute_with_scratch(data, scratch); });
+                           [&](std::span<T> scratch) { return execute_with_scratch(data, scratch); });
 }
 
 template <class T>
