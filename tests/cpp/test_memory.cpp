@@ -41,6 +41,7 @@ TEST(Memory, TablesStartOnALine) {
 // Between two calls, a block of the scratch's size that stays alive takes
 // whatever the C library freed; the second call still gets its first scratch.
 TEST(Memory, ALoopOfCallsReusesItsScratch) {
+    release_cached_blocks();  // blocks of the tests before would crowd the scratch out
     const std::size_t scratch = 3000;  // 24 000 bytes
     const Probe probe(4, scratch);
     std::vector<double> data(4);
