@@ -8,10 +8,12 @@
 #                the long sweeps on a sample
 #   threads      the C++ tests that start threads, under ThreadSanitizer, the long
 #                sweeps on a sample
-#   Python X.Y   `pip install .` and the Python tests, in a virtual environment
-#                under build/ for each interpreter in python_versions
+#   Python X.Y   `pip install .` and the Python tests (some compare with
+#                scipy.fft), in a virtual environment under build/ for each
+#                interpreter in python_versions
 # Installs the Debian packages it needs when missing; never installs anything
-# into the interpreters it finds. Any failing leg fails the script.
+# into the interpreters it finds. Any failing leg fails the script. A line
+# reports each leg and each test shard as it ends.
 #
 # It has to stay within 25 minutes on 2 cores from a cold compiler cache. The
 # build output ends with the slowest compiles of each build: a source that
@@ -39,17 +41,19 @@ export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 export CMAKE_ARGS="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 
+# Four C++ legs and one a Python version.
+leg_count=$((4 + ${#python_versions[@]}))
 legs=()
 leg_start=0
 start_leg() {
-  echo "== $1"
   legs+=("$1")
   leg_start=$SECONDS
+  echo "== leg ${#legs[@]} of $leg_count: $1"
 }
 end_leg() {
   local seconds=$((SECONDS - leg_start))
   legs[-1]="${legs[-1]}|${seconds}"
-  echo "-- ${seconds} s"
+  echo "-- leg ${#legs[@]} of $leg_count passed ($seconds s; $SECONDS s since the start)"
 }
 print_times() {
   local status=$?
@@ -82,18 +86,27 @@ build_tests() {
 }
 
 # Runs a test binary (with its arguments) as one shard per core side by side:
-# most tests run on one thread. Each shard's output follows when all are done.
+# most tests run on one thread. As each shard ends, a line says so, followed
+# by the shard's output.
 run_sharded() {
-  local outputs status=0 shard
-  local -a pids=()
+  local outputs status=0 shard shard_status finished start=$SECONDS
+  local -A shard_of_pid=()
   outputs=$(mktemp -d)
   for ((shard = 0; shard < jobs; shard++)); do
     GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard "$@" >"$outputs/$shard" 2>&1 &
-    pids+=($!)
+    shard_of_pid[$!]=$shard
   done
-  for shard in "${!pids[@]}"; do
-    wait "${pids[$shard]}" || status=1
-    echo "-- shard $shard of $jobs"
+  while ((${#shard_of_pid[@]})); do
+    shard_status=0
+    wait -n -p finished "${!shard_of_pid[@]}" || shard_status=$?
+    shard=${shard_of_pid[$finished]}
+    unset "shard_of_pid[$finished]"
+    if ((shard_status == 0)); then
+      echo "-- shard $((shard + 1)) of $jobs passed ($((SECONDS - start)) s)"
+    else
+      echo "-- shard $((shard + 1)) of $jobs FAILED ($((SECONDS - start)) s)"
+      status=1
+    fi
     cat "$outputs/$shard"
   done
   rm -rf "$outputs"
@@ -106,7 +119,9 @@ threaded_sweeps='TrigTable.*OfEveryLength*:Trigonometry.*TableArguments'
 
 start_leg "C++ tests (release)"
 build_tests release
+sweeps_start=$SECONDS
 build/release/velta_tests --gtest_brief=1 --gtest_filter="$threaded_sweeps"
+echo "-- trigonometry sweeps passed ($((SECONDS - sweeps_start)) s)"
 run_sharded build/release/velta_tests --gtest_brief=1 --gtest_filter="-$threaded_sweeps"
 end_leg
 
@@ -133,13 +148,14 @@ find_python() {
 for version in "${python_versions[@]}"; do
   python=$(find_python "$version")
   if [ -z "$python" ]; then
-    echo "== Python $version: not found, not tested"
+    start_leg "Python $version: not found, not tested"
+    legs[-1]="${legs[-1]}|-"
     continue
   fi
   start_leg "Python tests ($("$python" --version): $python)"
   venv=$PWD/build/venv-$version
   [ -x "$venv/bin/python" ] || "$python" -m venv "$venv"
-  "$venv/bin/python" -m pip install -q --disable-pip-version-check numpy pytest pytest-xdist
+  "$venv/bin/python" -m pip install -q --disable-pip-version-check numpy pytest pytest-xdist scipy
   "$venv/bin/python" -m pip install -q --disable-pip-version-check .
   # pytest exits 5 when it collects nothing; with set -e that fails the run too.
   (cd tests/python && "$venv/bin/python" -m pytest -q -p no:cacheprovider -n "$jobs")
