@@ -11,8 +11,11 @@
 #include <cstddef>
 #include <initializer_list>
 #include <limits>
-#include <type_traits>
+#include <memory>
 #include <random>
+#include <span>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "executor.hpp"
@@ -95,6 +98,9 @@ void check_frame(const DctExecutor<T>& kernel, std::size_t n, std::size_t report
         {n + 1, n, DctError::invalid_size_multiplier(n + 1, n)},
         {n, n + 1, DctError::invalid_size_multiplier(n + 1, n)},
         {n + 1, 2 * n + 1, DctError::invalid_size_multiplier(n + 1, n)},
+        // Equal lengths are not enough: the tail would be left unwritten.
+        {n + 1, n + 1, DctError::invalid_size_multiplier(n + 1, n)},
+        {2 * n + 1, 2 * n + 1, DctError::invalid_size_multiplier(2 * n + 1, n)},
         {n, 2 * n, DctError::out_of_place_size_doesnt_match(n, 2 * n)},
         {0, n, DctError::out_of_place_size_doesnt_match(0, n)},
         {n, 0, DctError::out_of_place_size_doesnt_match(n, 0)},
@@ -113,11 +119,14 @@ void check_frame(const DctExecutor<T>& kernel, std::size_t n, std::size_t report
         expect_same_bits(destination, untouched);
     }
 
-    // Three blocks in one call, in place and out of place, with and without
-    // a scratch (never touched), against three one-block out-of-place calls.
-    const auto source = random_values<T>(3 * n, 10);
-    std::vector<T> singles(3 * n);
-    for (std::size_t b = 0; b < 3; ++b) {
+    // Nine blocks in one call, in place and out of place, with and without
+    // a scratch (never touched), against nine one-block out-of-place calls:
+    // more blocks than the vector lanes of either precision, and a rest, so
+    // that a kernel that runs blocks side by side shows the same bits.
+    constexpr std::size_t blocks = 9;
+    const auto source = random_values<T>(blocks * n, 10);
+    std::vector<T> singles(blocks * n);
+    for (std::size_t b = 0; b < blocks; ++b) {
         std::vector<T> block(source.begin() + b * n, source.begin() + (b + 1) * n);
         std::vector<T> out(n);
         ASSERT_TRUE(kernel.execute_out_of_place(block, out));
@@ -138,7 +147,7 @@ void check_frame(const DctExecutor<T>& kernel, std::size_t n, std::size_t report
     expect_same_bits(in_place, singles);
 
     const auto kept = source;
-    std::vector<T> out(3 * n);
+    std::vector<T> out(blocks * n);
     ASSERT_TRUE(kernel.execute_out_of_place(kept, out));
     expect_same_bits(out, singles);
     ASSERT_TRUE(kernel.execute_out_of_place_with_scratch(kept, out, scratch));
@@ -215,13 +224,35 @@ std::vector<T> concat(std::initializer_list<std::vector<T>> parts) {
     return all;
 }
 
-// The kernel a cache lookup found for length n (a test failure if none).
+// Stands in for a kernel the cache lacks: of length n, it fails every
+// operation, so that the checks which use it fail one by one instead of
+// dereferencing an empty handle and ending the whole test binary.
+template <class T>
+class MissingKernel final : public DctExecutor<T> {
+public:
+    explicit MissingKernel(std::size_t n) : n_(n) {}
+    Status execute(std::span<T>) const override { return missing(); }
+    Status execute_with_scratch(std::span<T>, std::span<T>) const override { return missing(); }
+    Status execute_out_of_place(std::span<const T>, std::span<T>) const override { return missing(); }
+    Status execute_out_of_place_with_scratch(std::span<const T>, std::span<T>, std::span<T>) const override {
+        return missing();
+    }
+    std::size_t length() const override { return n_; }
+    std::size_t scratch_length() const override { return 0; }
+
+private:
+    Status missing() const { return fail(DctError::fft_error("no kernel of length " + std::to_string(n_))); }
+    std::size_t n_;
+};
+
+// The kernel a cache lookup found for length n; a test failure and a
+// MissingKernel if none.
 template <class T>
 ExecutorHandle<T> found_kernel(const Result<ExecutorHandle<T>>& kernel, std::size_t n) {
     EXPECT_TRUE(kernel.has_value());
-    if (!kernel) return nullptr;
-    EXPECT_NE(*kernel, nullptr) << "no kernel of length " << n;
-    return *kernel;
+    EXPECT_TRUE(kernel && *kernel != nullptr) << "no kernel of length " << n;
+    if (kernel && *kernel) return *kernel;
+    return std::make_shared<const MissingKernel<T>>(n);
 }
 
 }  // namespace velta::testing
