@@ -1,12 +1,14 @@
 // The odd-radix and co-prime DCT-III executors beyond what every composite
-// shows (test_type3_composites.cpp): the radix-5 scheme as written bit for
-// bit, the radices' factors, their twiddles, the co-prime index tables, and
-// the construction failures.
+// shows (test_type3_composites.cpp): each radix's scheme as written bit for
+// bit with its listed constants, the radices' factors, their twiddles, the
+// co-prime index tables, and the construction failures.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,70 +42,146 @@ Complex<T> twiddle(std::size_t q, std::size_t big_n) {
             static_cast<T>(testing::mpfr_trig_pi<double>(false, argument))};
 }
 
-// The radix-5 scheme exactly as written out, with its listed constants.
+// The constants of each radix with every listed digit: cos and sin of
+// a pi / r for a = 1 .. (r-1)/2 (most of them on purpose not the nearest
+// doubles; the singles are these rounded).
+struct RadixConstants {
+    std::size_t r;
+    std::vector<double> cos, sin;
+};
+
+const RadixConstants kRadixConstants[] = {
+    {3, {0.5}, {0.8660254037844386}},
+    {5, {0.8090169943749473, 0.30901699437494723}, {0.5877852522924732, 0.9510565162951536}},
+    {7,
+     {0.900968867902419, 0.6234898018587334, 0.2225209339563141},
+     {0.43388373911755823, 0.7818314824680299, 0.9749279121818237}},
+    {9,
+     {0.9396926207859083, 0.7660444431189778, 0.5, 0.17364817766692972},
+     {0.3420201433256689, 0.6427876096865396, 0.8660254037844392, 0.9848077530122081}},
+};
+
+// cos (or sin) of pi num / den as the scheme of radix r uses it: 0 and +-1
+// exact, any other value the radix's constant of that magnitude (found by
+// value), with the sign of the exact value.
 template <class T>
-std::vector<T> plain_radix5(std::span<const T> x, const DctExecutor<T>& inner) {
+T radix_factor(const RadixConstants& radix, bool cosine, std::uint64_t num, std::uint64_t den) {
+    const reference::Real exact = cosine ? reference::cos_pi_ratio(num, den) : reference::sin_pi_ratio(num, den);
+    const reference::Real magnitude = std::fabs(exact);
+    if (magnitude < 1e-12L) return T(0);
+    if (std::fabs(magnitude - 1) < 1e-12L) return exact > 0 ? T(1) : T(-1);
+    for (std::uint64_t a = 1; a <= radix.cos.size(); ++a) {
+        for (bool of_cosine : {true, false}) {
+            const reference::Real value =
+                of_cosine ? reference::cos_pi_ratio(a, radix.r) : reference::sin_pi_ratio(a, radix.r);
+            if (std::fabs(value - magnitude) < 1e-12L) {
+                const T constant = static_cast<T>(of_cosine ? radix.cos[a - 1] : radix.sin[a - 1]);
+                return exact > 0 ? constant : -constant;
+            }
+        }
+    }
+    ADD_FAILURE() << "no constant of radix " << radix.r << " for " << num << "/" << den;
+    return T(0);
+}
+
+// sum + f v, a sum not started yet being f v; no term for f = 0.
+template <class T>
+void add_term(T& sum, bool& started, T f, T v) {
+    if (f == T(0)) return;
+    sum = started ? sum + f * v : f * v;
+    started = true;
+}
+
+// The odd-radix scheme exactly as written out, for any of the radices, with
+// the listed constants: the rows, one inner run, the outputs.
+template <class T>
+std::vector<T> plain_odd_radix(const RadixConstants& radix, std::span<const T> x, const DctExecutor<T>& inner) {
+    const std::size_t r = radix.r;
+    const std::size_t c = (r - 1) / 2;
     const std::size_t big_n = x.size();
-    const std::size_t n = big_n / 5;
-    const T c1 = T(0.8090169943749473), c2 = T(0.30901699437494723);
-    const T s1 = T(0.5877852522924732), s2 = T(0.9510565162951536);
+    const std::size_t n = big_n / r;
+    auto cos_pi = [&](std::uint64_t num, std::uint64_t den) { return radix_factor<T>(radix, true, num, den); };
+    auto sin_pi = [&](std::uint64_t num, std::uint64_t den) { return radix_factor<T>(radix, false, num, den); };
     std::vector<T> w(big_n);
-    T* z = w.data();
-    T* c[2] = {z + n, z + 2 * n};
-    T* s[2] = {z + 3 * n, z + 4 * n};
-    z[0] = x[0] - x[2 * n] + x[4 * n];
-    c[0][0] = x[0] + c1 * x[2 * n] + c2 * x[4 * n];
-    c[1][0] = x[0] - c2 * x[2 * n] - c1 * x[4 * n];
-    s[0][0] = s2 * x[n] + s1 * x[3 * n];
-    s[1][0] = s1 * x[n] - s2 * x[3 * n];
-    const std::vector<T> first{z[0], c[0][0], c[1][0], s[0][0], s[1][0]};
+    auto z = [&](std::size_t i) -> T& { return w[i]; };
+    auto cos_row = [&](std::size_t m, std::size_t i) -> T& { return w[(1 + m) * n + i]; };
+    auto sin_row = [&](std::size_t m, std::size_t i) -> T& { return w[(1 + c + m) * n + i]; };
+    // i = 0.
+    z(0) = x[0];
+    for (std::size_t q = 1; q <= c; ++q) z(0) = q % 2 ? z(0) - x[2 * q * n] : z(0) + x[2 * q * n];
+    for (std::size_t m = 0; m < c; ++m) {
+        const std::size_t p = 2 * m + 1;
+        bool started = true;
+        cos_row(m, 0) = x[0];
+        for (std::size_t q = 1; q <= c; ++q) add_term(cos_row(m, 0), started, cos_pi(q * p, r), x[2 * q * n]);
+        started = false;
+        for (std::size_t k = 0; k < c; ++k)
+            add_term(sin_row(m, 0), started, cos_pi((2 * k + 1) * p, 2 * r), x[(2 * k + 1) * n]);
+    }
+    std::vector<T> first(w.begin(), w.end());
     for (std::size_t i = 1; i < n; ++i) {
-        const T u1 = x[2 * n + i] + x[2 * n - i], u2 = x[4 * n + i] + x[4 * n - i];
-        const T v1 = x[2 * n + i] - x[2 * n - i], v2 = x[4 * n + i] - x[4 * n - i];
-        z[i] = x[i] - u1 + u2;
-        const T a[2] = {x[i] + c1 * u1 + c2 * u2, x[i] - c2 * u1 - c1 * u2};
-        const T b[2] = {-s1 * v1 - s2 * v2, -s2 * v1 + s1 * v2};
-        for (std::size_t m = 0; m < 2; ++m) {
-            const Complex<T> t = twiddle<T>((4 - 2 * m) * i, big_n);
-            c[m][i] = a[m] * t.re - b[m] * t.im;
-            s[m][n - i] = a[m] * t.im + b[m] * t.re;
+        std::vector<T> u(c + 1), v(c + 1);
+        for (std::size_t q = 1; q <= c; ++q) {
+            u[q] = x[2 * q * n + i] + x[2 * q * n - i];
+            v[q] = x[2 * q * n + i] - x[2 * q * n - i];
+        }
+        z(i) = x[i];
+        for (std::size_t q = 1; q <= c; ++q) z(i) = q % 2 ? z(i) - u[q] : z(i) + u[q];
+        for (std::size_t m = 0; m < c; ++m) {
+            const std::size_t p = 2 * m + 1;
+            T a = x[i], b = T(0);
+            bool a_started = true, b_started = false;
+            for (std::size_t q = 1; q <= c; ++q) {
+                add_term(a, a_started, cos_pi(q * p, r), u[q]);
+                add_term(b, b_started, -sin_pi(q * p, r), v[q]);
+            }
+            const Complex<T> t = twiddle<T>((r - p) * i, big_n);
+            cos_row(m, i) = a * t.re - b * t.im;
+            sin_row(m, n - i) = a * t.im + b * t.re;
         }
     }
     EXPECT_TRUE(inner.execute(w));
     std::vector<T> y(big_n);
     const T h = x[0] * T(0.5);
     for (std::size_t i = 0; i < n; ++i) {
-        T a[2], b[2];
-        for (std::size_t m = 0; m < 2; ++m) {
-            a[m] = (c[m][i] + first[1 + m] * T(0.5)) - h;
-            const T sum = s[m][i] + first[3 + m] * T(0.5);
-            b[m] = i % 2 ? -sum : sum;
+        y[r * i + c] = (w[i] + first[0] * T(0.5)) - h;
+        for (std::size_t m = 0; m < c; ++m) {
+            const T a = (cos_row(m, i) + first[(1 + m) * n] * T(0.5)) - h;
+            const T sum = sin_row(m, i) + first[(1 + c + m) * n] * T(0.5);
+            const T b = i % 2 ? -sum : sum;
+            y[r * i + m] = a + b;
+            y[r * i + r - 1 - m] = a - b;
         }
-        y[5 * i] = a[0] + b[0];
-        y[5 * i + 1] = a[1] + b[1];
-        y[5 * i + 2] = (z[i] + first[0] * T(0.5)) - h;
-        y[5 * i + 3] = a[1] - b[1];
-        y[5 * i + 4] = a[0] - b[0];
     }
     return y;
 }
 
-template <class T>
-void check_radix5_as_written() {
+template <class T, class Radix>
+void check_odd_radix_as_written(const RadixConstants& radix) {
+    ASSERT_EQ(radix.r, Radix::r);
     for (std::size_t inner_length : {1, 2, 3, 4, 7, 16}) {
-        SCOPED_TRACE(inner_length);
+        SCOPED_TRACE(::testing::Message() << "radix " << radix.r << ", inner length " << inner_length << ", "
+                                          << sizeof(T) * 8 << "-bit");
         auto inner = direct_dct3<T>(inner_length);
-        const auto executor = *Dct3MixedRadix5<T>::create(inner);
-        const auto x = sample_input<T>(5 * inner_length, static_cast<std::uint32_t>(inner_length));
+        const auto executor = *Dct3OddRadix<T, Radix>::create(inner);
+        const auto x = sample_input<T>(radix.r * inner_length, static_cast<std::uint32_t>(inner_length));
         std::vector<T> y(x.size());
         ASSERT_TRUE(executor->execute_out_of_place(x, y));
-        testing::expect_same_bits(y, plain_radix5<T>(x, *inner));
+        testing::expect_same_bits(y, plain_odd_radix<T>(radix, x, *inner));
     }
 }
 
-TEST(Dct3OddRadix, Radix5IsTheSchemeAsWrittenBitForBit) {
-    check_radix5_as_written<double>();
-    check_radix5_as_written<float>();
+// The listed constants bit for bit, through every output they reach.
+TEST(Dct3OddRadix, EachRadixIsTheSchemeAsWrittenBitForBit) {
+    const auto& [three, five, seven, nine] = kRadixConstants;
+    check_odd_radix_as_written<double, Dct3Radix3>(three);
+    check_odd_radix_as_written<float, Dct3Radix3>(three);
+    check_odd_radix_as_written<double, Dct3Radix5>(five);
+    check_odd_radix_as_written<float, Dct3Radix5>(five);
+    check_odd_radix_as_written<double, Dct3Radix7>(seven);
+    check_odd_radix_as_written<float, Dct3Radix7>(seven);
+    check_odd_radix_as_written<double, Dct3Radix9>(nine);
+    check_odd_radix_as_written<float, Dct3Radix9>(nine);
 }
 
 // Every factor the folding gives is cos or sin of pi t / (2r), sign included,
