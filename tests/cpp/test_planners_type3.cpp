@@ -130,6 +130,12 @@ std::string structure(const ExecutorHandle<T>& plan, TransformType kind = Transf
     return "unknown";
 }
 
+// The structure of the planned DCT-III of a power of two n.
+std::string dct3_of_power_of_two(std::size_t n) {
+    if (n <= 64) return "kernel " + std::to_string(n);
+    return "split radix over (" + dct3_of_power_of_two(n / 2) + ") and (" + dct3_of_power_of_two(n / 4) + ")";
+}
+
 TYPED_TEST(Type3Planners, DecisionOrder) {
     using T = TypeParam;
     auto dct3 = [](std::size_t n) { return structure<T>(*plan_dct3<T>(n)); };
@@ -161,6 +167,7 @@ TYPED_TEST(Type3Planners, DecisionOrder) {
         {48, "radix 3 over (kernel 16)"},
         {49, "radix 7 over (kernel 7)"},
         {54, "radix 9 over (kernel 6)"},
+        {63, "radix 9 over (kernel 7)"},
         {96, "radix 3 over (kernel 32)"},
         {105, "radix 7 over (kernel 15)"},
         {255, "radix 5 over (radix 3 over (FFT 17))"},
@@ -182,6 +189,13 @@ TYPED_TEST(Type3Planners, DecisionOrder) {
         {100, "FFT 100"},
     };
     for (const auto& [n, text] : dst3_plans) EXPECT_EQ(dst3(n), text);
+    // Every power of two beyond the kernels, however long, is a split-radix
+    // step over the DCT-III of its half and its quarter.
+    for (std::size_t n = 128; n <= 65536; n *= 2) EXPECT_EQ(dct3(n), dct3_of_power_of_two(n)) << n;
+    for (std::size_t n = 32; n <= 65536; n *= 2)
+        EXPECT_EQ(dst3(n), "split radix over (" + dct3_of_power_of_two(n / 2) + ") and (" +
+                               dct3_of_power_of_two(n / 4) + ")")
+            << n;
 }
 
 TYPED_TEST(Type3Planners, ZeroLengthAndLengthOne) {
