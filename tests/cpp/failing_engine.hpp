@@ -1,8 +1,9 @@
 // Stand-in FFT engines for the tests of the FFT-based executors: one refuses
 // every plan, one hands out plans of the wrong length, which the real engine
-// then refuses to run, and one hands out complex plans that it can make refuse
-// to run after a number of transforms. A ScopedFftSource puts one in place of
-// the adapter for its lifetime.
+// then refuses to run, one hands out complex plans that it can make refuse to
+// run after a number of transforms, and one hands out complex plans that
+// change nothing, to show what an executor does around them. A
+// ScopedFftSource puts one in place of the adapter for its lifetime.
 #pragma once
 
 #include <atomic>
@@ -63,6 +64,27 @@ Result<ComplexFftHandle<T>> refusing_later_complex(std::size_t n, bool inverse) 
                                                  inverse ? Direction::Inverse : Direction::Forward);
 }
 
+// A complex transform that leaves its data as it is: what an FFT-based
+// executor does around its transform, its twiddles included, then shows
+// plainly in its outputs.
+template <class T>
+class UnchangedTransform final : public fft::ForwardTransform<T> {
+public:
+    explicit UnchangedTransform(std::size_t n) : n_(n) {}
+    std::size_t length() const override { return n_; }
+    std::size_t scratch_length() const override { return 0; }
+    void run(Complex<T>*, Complex<T>*) const override {}
+
+private:
+    std::size_t n_;
+};
+
+template <class T>
+Result<ComplexFftHandle<T>> unchanged_complex(std::size_t n, bool inverse) {
+    return std::make_shared<const ComplexFft<T>>(std::make_shared<const UnchangedTransform<T>>(n),
+                                                 inverse ? Direction::Inverse : Direction::Forward);
+}
+
 template <class T>
 class ScopedFftSource {
 public:
@@ -78,5 +100,8 @@ inline constexpr FftSource<T> mismatched_engine{mismatched_real<T>, mismatched_c
 // RefusingAfterRuns); real plans are refused outright.
 template <class T>
 inline constexpr FftSource<T> refusing_later_engine{refusing_real<T>, refusing_later_complex<T>};
+// Complex plans that change nothing (see UnchangedTransform); real plans are refused.
+template <class T>
+inline constexpr FftSource<T> unchanged_engine{refusing_real<T>, unchanged_complex<T>};
 
 }  // namespace velta::testing

@@ -328,6 +328,55 @@ TYPED_TEST(Type3Composite, FailingEngine) {
     }
 }
 
+// The twiddles e^(-i pi k / (2N)) as the FFT-based executors take them:
+// sincospi at the double quotient (k (-2)) / (4N), in single precision
+// rounded to single first and evaluated there, each value correctly rounded.
+template <class T>
+Complex<T> quarter_sample_twiddle(std::size_t k, std::size_t n) {
+    const T fraction = static_cast<T>((static_cast<double>(k) * -2.0) / (4.0 * static_cast<double>(n)));
+    return {testing::mpfr_trig_pi<T>(true, fraction), testing::mpfr_trig_pi<T>(false, fraction)};
+}
+
+// Through an FFT that changes nothing, each output is one real part of the
+// multiplier's values, as written: Z[0] = x[0]/2 (DCT-III; x[N-1]/2 for the
+// DST-III) and Re Z[k] = (x[k] Re w[k] - x[N-k] Im w[k]) 0.5 (the DST-III reads
+// x[N-1-k] and x[k-1]); y[2m] = Re Z[m] and y[2m+1] = Re Z[N-1-m], negated
+// for the DST-III. Every unit impulse makes every twiddle show alone.
+TYPED_TEST(Type3Composite, FftTwiddlesThroughAnEngineThatChangesNothing) {
+    using T = TypeParam;
+    testing::ScopedFftSource<T> scope(&testing::unchanged_engine<T>);
+    for (TransformType kind : {TransformType::Dct3, TransformType::Dst3}) {
+        const bool sine = kind == TransformType::Dst3;
+        for (std::size_t n : {2, 17, 30, 100, 509}) {
+            SCOPED_TRACE(::testing::Message() << name(kind) << " N=" << n);
+            std::vector<T> x((n + 1) * n, T(0));
+            for (std::size_t b = 0; b < n; ++b) x[b * n + b] = T(1);
+            const auto random = sample_input<T>(n, static_cast<std::uint32_t>(n));
+            std::copy(random.begin(), random.end(), x.begin() + n * n);
+            std::vector<Complex<T>> twiddles(n);
+            for (std::size_t k = 1; k < n; ++k) twiddles[k] = quarter_sample_twiddle<T>(k, n);
+            std::vector<T> expected(x.size());
+            for (std::size_t b = 0; b <= n; ++b) {
+                const T* block = x.data() + b * n;
+                auto at = [&](std::size_t i) { return sine ? block[n - 1 - i] : block[i]; };
+                std::vector<T> re(n);
+                re[0] = at(0) / T(2);
+                for (std::size_t k = 1; k < n; ++k) {
+                    const Complex<T> w = twiddles[k];
+                    const T other = sine ? block[k - 1] : block[n - k];
+                    re[k] = (at(k) * w.re - other * w.im) * T(0.5);
+                }
+                T* y = expected.data() + b * n;
+                for (std::size_t m = 0; 2 * m < n; ++m) y[2 * m] = re[m];
+                for (std::size_t m = 0; 2 * m + 1 < n; ++m) y[2 * m + 1] = sine ? -re[n - 1 - m] : re[n - 1 - m];
+            }
+            auto actual = x;
+            ASSERT_TRUE((*via_fft<T>(kind, n))->execute(actual));
+            testing::expect_same_bits(actual, expected);
+        }
+    }
+}
+
 TYPED_TEST(Type3Composite, LengthOneHalvesEverySample) {
     using T = TypeParam;
     const Dct3Kernel1<T> one;
