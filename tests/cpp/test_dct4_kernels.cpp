@@ -3,6 +3,7 @@
 // DCT-II kernels, exact values, their tables and the sharing of the cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include "kernels/dct4_cache.hpp"
 #include "kernels/dct4_even.hpp"
 #include "kernels/dct4_odd.hpp"
+#include "odd_constants.hpp"
+#include "odd_dct4_step.hpp"
 #include "reference.hpp"
 #include "run_together.hpp"
 #include "test_type2_support.hpp"
@@ -33,10 +36,7 @@ constexpr std::size_t kOddLengths[] = {3, 5, 7, 9, 11, 13, 17, 19, 23, 29};
 
 template <class T>
 ExecutorHandle<T> cached_dct4(std::size_t n) {
-    auto kernel = cached_dct4_kernel<T>(n);
-    EXPECT_TRUE(kernel.has_value());
-    EXPECT_NE(*kernel, nullptr) << "no DCT-IV kernel of length " << n;
-    return *kernel;
+    return testing::found_kernel(cached_dct4_kernel<T>(n), n);
 }
 
 template <class T>
@@ -83,7 +83,8 @@ TEST(Dct4Kernels, FrameAndDefinition) {
 // Dct4Radix2 (N divisible by 4) or Dct4MixedRadix2 over the cached DCT-II of N/2.
 template <class T>
 ExecutorHandle<T> radix2_over_cached_dct2(std::size_t n) {
-    ExecutorHandle<T> half = n == 2 ? std::make_shared<const Identity<T>>() : *cached_dct2_kernel<T>(n / 2);
+    ExecutorHandle<T> half = n == 2 ? std::make_shared<const Identity<T>>()
+                                    : testing::found_kernel(cached_dct2_kernel<T>(n / 2), n / 2);
     return n % 4 == 0 ? *Dct4Radix2<T>::create(n, half) : *Dct4MixedRadix2<T>::create(n, half);
 }
 
@@ -141,6 +142,63 @@ template <class T>
 T rounded_at_fraction(bool cosine, long numerator, long denominator) {
     const double fraction = static_cast<double>(numerator) / static_cast<double>(denominator);
     return testing::mpfr_trig_pi<T>(cosine, static_cast<T>(fraction));
+}
+
+// An odd kernel of length N written plainly: the odd step of radix N over
+// blocks of one sample, whose DCT-IV is the product by sqrt(1/2), every
+// rotation and factor the constant C_a or S_a of N of its magnitude.
+template <class T>
+std::vector<T> plain_odd_kernel(std::span<const T> x) {
+    const std::uint64_t n = x.size();
+    auto constant = [n](bool cosine, std::uint64_t numerator, std::uint64_t denominator) {
+        return testing::odd_constant_of<T>(n, cosine ? reference::cos_pi_ratio(numerator, denominator)
+                                                     : reference::sin_pi_ratio(numerator, denominator));
+    };
+    return testing::plain_odd_dct4_step<T>(
+        x, n,
+        [](std::vector<T>& u) {
+            for (T& v : u) v = v * testing::sqrt_half_literal<T>();
+        },
+        [&](std::size_t, std::size_t d) { return Complex<T>{constant(true, d, 2 * n), constant(false, d, 2 * n)}; },
+        [&](bool cosine, std::size_t j) { return constant(cosine, j, n); });
+}
+
+// The 27-point kernel written plainly: the step of radix 3 over three plain
+// 9-point kernels, with the rotations (cos, sin)(pi (2i+1) / 54) at the
+// fraction rounded to T, and the constants of 3: -1/2 and sqrt(3)/2.
+template <class T>
+std::vector<T> plain_kernel27(std::span<const T> x) {
+    return testing::plain_odd_dct4_step<T>(
+        x, 3,
+        [](std::vector<T>& u) {
+            for (std::size_t b = 0; b < 3; ++b) {
+                const auto nine = plain_odd_kernel<T>(std::span<const T>(u).subspan(9 * b, 9));
+                std::copy(nine.begin(), nine.end(), u.begin() + 9 * static_cast<long>(b));
+            }
+        },
+        [](std::size_t i, std::size_t) {
+            const long numerator = 2 * static_cast<long>(i) + 1;
+            return Complex<T>{rounded_at_fraction<T>(true, numerator, 54), rounded_at_fraction<T>(false, numerator, 54)};
+        },
+        [](bool cosine, std::size_t j) {
+            return testing::odd_constant_of<T>(3, cosine ? reference::cos_pi_ratio(j, 3) : reference::sin_pi_ratio(j, 3));
+        });
+}
+
+// Every odd kernel is its scheme as written, bit for bit, with its constants.
+TEST(Dct4Kernels, OddKernelsAreTheOddStepWrittenOut) {
+    auto check = [](auto zero) {
+        using T = decltype(zero);
+        for (std::size_t n : {3, 5, 7, 9, 11, 13, 17, 19, 23, 27, 29}) {
+            SCOPED_TRACE(::testing::Message() << "N = " << n << ", " << sizeof(T) * 8 << "-bit");
+            for (unsigned seed = 40; seed < 43; ++seed) {
+                const auto x = random_values<T>(n, seed);
+                expect_same_bits(transformed(*cached_dct4<T>(n), x), n == 27 ? plain_kernel27<T>(x) : plain_odd_kernel<T>(x));
+            }
+        }
+    };
+    check(0.0);
+    check(0.0f);
 }
 
 // The pair (cos, sin) of pi num/den, the fraction taken in T, each correctly rounded, appended.

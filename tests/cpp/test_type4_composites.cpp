@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "composite_checks.hpp"
+#include "kernel_checks.hpp"
+#include "odd_constants.hpp"
+#include "odd_dct4_step.hpp"
 #include "reference.hpp"
 #include "test_type2_support.hpp"
 #include "trigonometry.hpp"
@@ -201,6 +204,43 @@ TYPED_TEST(Type4Composite, Radix2GivesTheWrittenOutStepsBitForBit) {
             EXPECT_EQ(y, plain_radix2<T>(x, *inner, true));
         }
     }
+}
+
+// The odd-radix step written plainly over the executor's inner DCT-IV, with
+// the rotations of sincospi at ((i + 1/2) d) / N formed in the precision in
+// use, and the constants of p.
+template <class T, std::size_t P>
+void check_odd_radix_as_written() {
+    for (std::size_t m : {2, 3, 5}) {
+        const std::size_t n = P * m;
+        SCOPED_TRACE(::testing::Message() << "radix " << P << ", N = " << n);
+        auto inner = direct_dct4<T>(m);
+        const auto x = sample_input<T>(n, static_cast<std::uint32_t>(n));
+        std::vector<T> y(n);
+        ASSERT_TRUE((*Dct4OddRadix<T, P>::create(n, inner))->execute_out_of_place(x, y));
+        const auto plain = testing::plain_odd_dct4_step<T>(
+            x, P, [&](std::vector<T>& u) { EXPECT_TRUE(inner->execute(u)); },
+            [n](std::size_t i, std::size_t d) {
+                const T fraction = ((static_cast<T>(i) + T(0.5)) * static_cast<T>(d)) / static_cast<T>(n);
+                return Complex<T>{testing::mpfr_trig_pi<T>(true, fraction), testing::mpfr_trig_pi<T>(false, fraction)};
+            },
+            [](bool cosine, std::size_t j) {
+                return testing::odd_constant_of<T>(P, cosine ? reference::cos_pi_ratio(j, P) : reference::sin_pi_ratio(j, P));
+            });
+        testing::expect_same_bits(y, plain);
+    }
+}
+
+TYPED_TEST(Type4Composite, OddRadixGivesTheWrittenOutStepBitForBit) {
+    using T = TypeParam;
+    check_odd_radix_as_written<T, 3>();
+    check_odd_radix_as_written<T, 5>();
+    check_odd_radix_as_written<T, 7>();
+    check_odd_radix_as_written<T, 9>();
+    check_odd_radix_as_written<T, 11>();
+    check_odd_radix_as_written<T, 13>();
+    check_odd_radix_as_written<T, 17>();
+    check_odd_radix_as_written<T, 19>();
 }
 
 // Broken internal preconditions raise assertion failures with fixed texts.
