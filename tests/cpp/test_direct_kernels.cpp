@@ -120,6 +120,54 @@ TYPED_TEST(DirectKernels, FormulasWrittenOutInFull) {
             check("DCT-I 4", transformed(*make<T>(TransformType::Dct1, 4), v),
                   {s0 + T(2) * s1, t0 + t1, s0 - s1, t0 - T(2) * t1});
         }
+        // The literals as the kernels hold them: 2 cos(pi/4) and 2 cos(pi/6).
+        const T sqrt2 = static_cast<T>(1.4142135623730951), sqrt3 = static_cast<T>(1.7320508075688772);
+        {
+            const auto v = x(5, seed);
+            const T s0 = v[0] + v[4], s1 = v[1] + v[3], t0 = v[0] - v[4], t1 = v[1] - v[3];
+            check("DCT-I 5", transformed(*make<T>(TransformType::Dct1, 5), v),
+                  {s0 + T(2) * (s1 + v[2]), t0 + sqrt2 * t1, s0 - T(2) * v[2], t0 - sqrt2 * t1,
+                   s0 - T(2) * (s1 - v[2])});
+        }
+        {
+            const auto v = x(7, seed);
+            const T s0 = v[0] + v[6], s1 = v[1] + v[5], s2 = v[2] + v[4];
+            const T t0 = v[0] - v[6], t1 = v[1] - v[5], t2 = v[2] - v[4];
+            check("DCT-I 7", transformed(*make<T>(TransformType::Dct1, 7), v),
+                  {s0 + T(2) * ((s1 + s2) + v[3]), (t0 + sqrt3 * t1) + t2, ((s0 + s1) - s2) - T(2) * v[3],
+                   t0 - T(2) * t2, ((s0 - s1) - s2) + T(2) * v[3], (t0 - sqrt3 * t1) + t2,
+                   s0 - T(2) * ((s1 - s2) + v[3])});
+        }
+        {
+            const auto v = x(9, seed);
+            const Dct1Kernel<T, 9> kernel;
+            const T c1 = kernel.table()[0], c3 = kernel.table()[1];  // 2 cos(pi/8), 2 cos(3 pi/8)
+            const T s0 = v[0] + v[8], s1 = v[1] + v[7], s2 = v[2] + v[6], s3 = v[3] + v[5];
+            const T t0 = v[0] - v[8], t1 = v[1] - v[7], t2 = v[2] - v[6], t3 = v[3] - v[5];
+            check("DCT-I 9", transformed(kernel, v),
+                  {s0 + T(2) * (((s1 + s2) + s3) + v[4]), ((t0 + c1 * t1) + sqrt2 * t2) + c3 * t3,
+                   (s0 + sqrt2 * (s1 - s3)) - T(2) * v[4], ((t0 + c3 * t1) - sqrt2 * t2) - c1 * t3,
+                   s0 - T(2) * (s2 - v[4]), ((t0 - c3 * t1) - sqrt2 * t2) + c1 * t3,
+                   (s0 - sqrt2 * (s1 - s3)) - T(2) * v[4], ((t0 - c1 * t1) + sqrt2 * t2) - c3 * t3,
+                   s0 - T(2) * (((s1 - s2) + s3) - v[4])});
+        }
+        {
+            const auto v = x(17, seed);
+            const Dct1Kernel<T, 17> kernel;
+            const auto c = kernel.table();  // 2 cos(r pi / 16), r = 1, 2, 3, 5, 6, 7
+            std::vector<T> s(8), t(8);
+            for (std::size_t i = 0; i < 8; ++i) {
+                s[i] = v[i] + v[16 - i];
+                t[i] = v[i] - v[16 - i];
+            }
+            const auto y = transformed(kernel, v);
+            check("DCT-I 17, X1 and X2", {y[1], y[2]},
+                  {((((((t[0] + c[0] * t[1]) + c[1] * t[2]) + c[2] * t[3]) + sqrt2 * t[4]) + c[3] * t[5]) +
+                    c[4] * t[6]) +
+                       c[5] * t[7],
+                   (((s[0] + c[1] * (s[1] - s[7])) + sqrt2 * (s[2] - s[6])) + c[4] * (s[3] - s[5])) -
+                       T(2) * v[8]});
+        }
         {
             const auto v = x(6, seed);
             const Dct1Kernel<T, 6> kernel;
