@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <numeric>
 
 #include "executor.hpp"
 #include "kernels/mapped_kernel.hpp"
@@ -32,6 +33,15 @@ struct Map {
         if (m == period) return literal(kOne, true);
         if (m < N) return table_entry(m - 1);
         return table_entry(period - m - 1, true);
+    }
+
+    // An input x[n] whose n shares a factor g with M meets only the angles of
+    // the multiples of g, so its part of an output recurs in several: the
+    // inputs of each g form one share class, their products and sums formed
+    // once per block (N = 8: x[3] and x[6], and x[5]).
+    static constexpr std::size_t share_class(std::size_t n) {
+        const std::size_t g = std::gcd(n, period);
+        return n == 0 || g == 1 ? 0 : g;
     }
 
     // cos(j pi / M) for j = 1 ... N-1, from the double cospi, rounded once to T.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <numeric>
 
 #include "executor.hpp"
 #include "kernels/mapped_kernel.hpp"
@@ -30,6 +31,16 @@ struct Map {
         const bool negative = m > period;
         if (negative) m -= period;
         return table_entry((m <= N ? m : period - m) - 1, negative);
+    }
+
+    // An input x[n] whose n + 1 shares a factor g with M meets only the angles
+    // of the multiples of g, so its part of an output recurs in several: the
+    // inputs of each g form one share class, their products and sums formed
+    // once per block (N = 4: s_3 x[2]; N = 7: x[2] and x[5], and x[4]; N = 16:
+    // the five x[3j - 1], and x[10]).
+    static constexpr std::size_t share_class(std::size_t n) {
+        const std::size_t g = std::gcd(n + 1, period);
+        return g == 1 ? 0 : g;
     }
 
     // sin(j pi / M) for j = 1 ... N, from the double sinpi, rounded once to T.

@@ -5,8 +5,11 @@
 #include <mpfr.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel_checks.hpp"
@@ -222,10 +225,151 @@ TYPED_TEST(DirectKernels, FormulasWrittenOutInFull) {
                    s[1] * v[0] - s[2] * v[1] + s[0] * v[2]});
         }
         {
-            // Inputs that meet one table entry are summed first and multiplied once.
+            // Inputs that meet one table entry are summed first and multiplied
+            // once (X1); s_3 x[2] is formed once and added last.
             const auto v = x(4, seed);
-            const T s3 = Dst7Kernel<T, 4>().table()[2];
-            check("DST-VII 4, X1", {transformed(*make<T>(TransformType::Dst7, 4), v)[1]}, {s3 * (v[0] + v[1] - v[3])});
+            const auto s = Dst7Kernel<T, 4>().table();
+            const T t = s[2] * v[2];
+            check("DST-VII 4", transformed(*make<T>(TransformType::Dst7, 4), v),
+                  {((s[0] * v[0] + s[1] * v[1]) + s[3] * v[3]) + t, s[2] * (v[0] + v[1] - v[3]),
+                   ((s[3] * v[0] - s[0] * v[1]) + s[1] * v[3]) - t, ((s[1] * v[0] - s[3] * v[1]) - s[0] * v[3]) + t});
+        }
+        {
+            // M = 15: the products of c_3 and c_6 with x[3] and x[6] come in two
+            // sums, P and Q, and c_5 x[5] in one product, each formed once and
+            // added after the other terms; the unit weights of x[3], x[5] and
+            // x[6] stay in place.
+            const auto v = x(8, seed);
+            const auto c = Dct7Kernel<T, 8>().table();  // c[j - 1] = cos(j pi / 15)
+            const T h = v[0] * T(0.5);
+            const T p = c[2] * v[3] + c[5] * v[6], q = c[5] * v[3] + c[2] * v[6], p5 = c[4] * v[5];
+            check("DCT-VII 8", transformed(*make<T>(TransformType::Dct7, 8), v),
+                  {((((h + c[0] * v[1]) + c[1] * v[2]) + c[3] * v[4]) + c[6] * v[7]) + p + p5,
+                   (((h + c[2] * (v[1] - v[4])) + c[5] * (v[2] - v[7])) - v[5]) - q,
+                   (((h + c[4] * (((v[1] - v[2]) - v[4]) + v[7])) - v[3]) + v[6]) + p5,
+                   ((((h + c[6] * v[1]) - c[0] * v[2]) + c[1] * v[4]) - c[3] * v[7]) - q + p5,
+                   (((h - c[5] * (v[1] - v[4])) - c[2] * (v[2] - v[7])) - v[5]) + p,
+                   ((((h - c[3] * v[1]) - c[6] * v[2]) - c[0] * v[4]) - c[1] * v[7]) + p + p5,
+                   ((((h - c[1] * v[1]) + c[3] * v[2]) - c[6] * v[4]) + c[0] * v[7]) - q + p5,
+                   ((((((h - v[1]) + v[2]) - v[3]) + v[4]) - v[5]) + v[6]) - v[7]});
+        }
+    }
+}
+
+// A DCT-VII or DST-VII kernel of length n written plainly, over its table
+// (c_j or s_j: cos or sin of pi j / M at the double nearest j/M, rounded to T).
+// Each weight is found from the exact cosine or sine: 1/2 for x[0] of the
+// DCT-VII (the product x[0] 0.5), +-1, 0, or + or - the table entry of its
+// magnitude. An output is a sum of terms from left to right, in rising order
+// of their first inputs: inputs of one table entry summed first (in rising
+// order, each with its sign) and multiplied once, inputs of weight +-1 alone.
+// The inputs whose index (n; n + 1 for the DST-VII) shares a factor g with M
+// form a class: where the class's part of an output holds a product, it is a
+// sum of its own, laid out the same way with its first term positive, and
+// added (or subtracted) after the output's own terms, the classes in the
+// order of their first inputs.
+template <class T>
+std::vector<T> plain_type7(TransformType kind, const std::vector<T>& x) {
+    const std::size_t n = x.size();
+    const bool dct = kind == TransformType::Dct7;
+    const std::size_t period = dct ? 2 * n - 1 : 2 * n + 1;
+    std::vector<T> table(dct ? n - 1 : n);
+    for (std::size_t j = 1; j <= table.size(); ++j) {
+        const double a = static_cast<double>(j) / static_cast<double>(period);
+        table[j - 1] = static_cast<T>(testing::mpfr_trig_pi<double>(dct, a));
+    }
+    constexpr int half = -1, unit = -2, zero = -3;  // weights besides the table entries 0, 1, ...
+    struct Weight {
+        int entry;
+        bool negative;
+    };
+    auto weight = [&](std::size_t k, std::size_t i) -> Weight {
+        if (dct && i == 0) return {half, false};
+        const long double exact = reference::kernel(kind, i, k, n);
+        if (std::fabs(exact) < 1e-12L) return {zero, false};
+        if (std::fabs(std::fabs(exact) - 1) < 1e-12L) return {unit, exact < 0};
+        for (std::size_t j = 1; j <= table.size(); ++j) {
+            const long double entry = dct ? reference::cos_pi_ratio(j, period) : reference::sin_pi_ratio(j, period);
+            if (std::fabs(std::fabs(exact) - entry) < 1e-12L) return {static_cast<int>(j - 1), exact < 0};
+        }
+        ADD_FAILURE() << "no table entry for input " << i << " of output " << k;
+        return {zero, false};
+    };
+    // The terms of the inputs `used` with weights `w`, summed from left to right.
+    auto sum_of_terms = [&](const std::vector<Weight>& w, const std::vector<bool>& used, bool& any) {
+        std::vector<std::size_t> firsts;  // the first input of each term
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!used[i] || w[i].entry == zero) continue;
+            bool joins = false;
+            for (std::size_t f : firsts) joins = joins || (w[i].entry >= 0 && w[f].entry == w[i].entry);
+            if (!joins) firsts.push_back(i);
+        }
+        T total = T(0);
+        any = !firsts.empty();
+        for (std::size_t t = 0; t < firsts.size(); ++t) {
+            const Weight lead = w[firsts[t]];
+            T value = x[firsts[t]];
+            for (std::size_t i = firsts[t] + 1; lead.entry >= 0 && i < n; ++i)
+                if (used[i] && w[i].entry == lead.entry) value = w[i].negative != lead.negative ? value - x[i] : value + x[i];
+            if (lead.entry == half) value = value * T(0.5);
+            if (lead.entry >= 0) value = table[static_cast<std::size_t>(lead.entry)] * value;
+            total = t == 0 ? (lead.negative ? -value : value) : lead.negative ? total - value : total + value;
+        }
+        return total;
+    };
+    auto share = [&](std::size_t i) {
+        const std::size_t g = std::gcd(dct ? i : i + 1, period);
+        return (dct && i == 0) || g == 1 ? 0 : g;
+    };
+    std::vector<T> y(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        std::vector<Weight> w(n);
+        for (std::size_t i = 0; i < n; ++i) w[i] = weight(k, i);
+        std::vector<bool> own(n, true);
+        std::vector<std::pair<T, bool>> partials;  // value, subtracted
+        for (std::size_t first = 0; first < n; ++first) {
+            const std::size_t g = share(first);
+            bool is_first = g != 0;
+            for (std::size_t i = 0; i < first; ++i) is_first = is_first && share(i) != g;
+            if (!is_first) continue;
+            std::vector<bool> members(n);
+            bool product = false;
+            std::size_t lead = n;
+            for (std::size_t i = first; i < n; ++i) {
+                members[i] = share(i) == g;
+                if (!members[i] || w[i].entry == zero) continue;
+                product = product || w[i].entry != unit;
+                if (lead == n) lead = i;
+            }
+            if (!product) continue;
+            // The class's part with its first term positive.
+            std::vector<Weight> signs = w;
+            for (std::size_t i = 0; i < n; ++i) signs[i].negative = w[i].negative != w[lead].negative;
+            bool any = false;
+            partials.emplace_back(sum_of_terms(signs, members, any), w[lead].negative);
+            for (std::size_t i = 0; i < n; ++i) own[i] = own[i] && !members[i];
+        }
+        bool any = false;
+        T value = sum_of_terms(w, own, any);
+        EXPECT_TRUE(any) << "output " << k << " without a term of its own";
+        for (const auto& [partial, subtracted] : partials) value = subtracted ? value - partial : value + partial;
+        y[k] = value;
+    }
+    return y;
+}
+
+// Every DCT-VII and DST-VII kernel is its plain scheme, bit for bit.
+TYPED_TEST(DirectKernels, Type7KernelsAreTheirSchemeWrittenPlainly) {
+    using T = TypeParam;
+    for (const auto& [kind, lengths] : kKernels) {
+        if (kind == TransformType::Dct1) continue;
+        for (std::size_t n : lengths) {
+            SCOPED_TRACE(name(kind, n));
+            const auto kernel = make<T>(kind, n);
+            for (unsigned seed = 30; seed < 33; ++seed) {
+                const auto x = random_values<T>(n, seed);
+                testing::expect_same_bits(transformed(*kernel, x), plain_type7<T>(kind, x));
+            }
         }
     }
 }
