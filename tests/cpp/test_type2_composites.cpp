@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <cstdlib>
+#include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "trigonometry.hpp"
 #include "twiddle.hpp"
 #include "composite_checks.hpp"
+#include "kernel_checks.hpp"
 #include "reference.hpp"
 #include "test_type2_support.hpp"
 #include "type2/coprime.hpp"
@@ -280,6 +282,52 @@ std::vector<T> plain_split_radix(std::span<const T> x, const DctExecutor<T>& hal
     }
     y[n - 1] = -q2[0];
     return y;
+}
+
+// The DST-II radix-3 step written plainly over its inner executor, with the
+// twiddles (cos, -sin) of sincospi at the double quotient -6(2k+1) / (36M),
+// in single precision rounded to single first, each correctly rounded.
+template <class T>
+std::vector<T> plain_dst2_radix3(std::span<const T> x, const DctExecutor<T>& inner) {
+    const std::size_t m = x.size() / 3;
+    auto w = [m](std::size_t k) {
+        const T fraction = static_cast<T>((-6.0 * static_cast<double>(2 * k + 1)) / (36.0 * static_cast<double>(m)));
+        return Complex<T>{testing::mpfr_trig_pi<T>(true, fraction), -testing::mpfr_trig_pi<T>(false, fraction)};
+    };
+    std::vector<T> u0(m), u1(m), u2(m), r0(m), r1(m), r2(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        const T a = x[i], b = x[2 * m - 1 - i], c = x[2 * m + i];
+        const Complex<T> w1 = w(i), w2 = w(2 * m - 1 - i), w3 = w(2 * m + i);
+        u0[i] = (a - b) + c;
+        u1[i] = (c * w3.re - b * w2.re) + a * w1.re;
+        const T t = (c * w3.im + b * w2.im) + a * w1.im;
+        u2[i] = i % 2 == 0 ? t : -t;
+    }
+    EXPECT_TRUE(inner.execute_out_of_place(u0, r0));
+    EXPECT_TRUE(inner.execute_out_of_place(u1, r1));
+    EXPECT_TRUE(inner.execute_out_of_place(u2, r2));
+    std::vector<T> y(3 * m);
+    y[0] = r2[m - 1];
+    for (std::size_t k = 0; k + 1 < m; ++k) {
+        y[3 * k + 1] = r1[k] - r2[m - 2 - k];
+        y[3 * k + 2] = r0[k];
+        y[3 * k + 3] = r1[k] + r2[m - 2 - k];
+    }
+    y[3 * m - 2] = r1[m - 1];
+    y[3 * m - 1] = r0[m - 1];
+    return y;
+}
+
+TYPED_TEST(Type2Composite, DstRadix3GivesThePlainStepBitForBit) {
+    using T = TypeParam;
+    for (std::size_t m : {1, 4, 5, 7, 8, 10}) {
+        SCOPED_TRACE(3 * m);
+        auto inner = direct_dst2<T>(m);
+        const auto x = sample_input<T>(3 * m, static_cast<std::uint32_t>(m));
+        std::vector<T> y(3 * m);
+        ASSERT_TRUE((*Dst2Radix3<T>::create(inner))->execute_out_of_place(x, y));
+        testing::expect_same_bits(y, plain_dst2_radix3<T>(x, *inner));
+    }
 }
 
 TYPED_TEST(Type2Composite, SplitRadixGivesThePlainStepsBitForBit) {
