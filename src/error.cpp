@@ -1,6 +1,7 @@
 #include "error.hpp"
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ std::string unicode_escape(unsigned code) {
 // Double-quoted, with backslash escapes for quotes, backslashes and control
 // characters (C0, DEL, and the C1 range U+0080..U+009F, which UTF-8 encodes as
 // 0xC2 0x80..0x9F).
-std::string quoted(const std::string& text) {
+std::string quoted(std::string_view text) {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -66,23 +67,33 @@ std::string num(std::size_t value) { return std::to_string(value); }
 
 }  // namespace
 
+DctError DctError::with_text(DctErrorKind kind, std::size_t first, std::string_view text) noexcept {
+    try {
+        DctError error(kind, first);
+        error.text_ = std::make_shared<const std::string>(text);
+        return error;
+    } catch (const std::bad_alloc&) {
+        return out_of_memory(text.size());
+    }
+}
+
 std::string DctError::message() const {
     switch (kind_) {
         case DctErrorKind::OutOfMemory: return "Cannot allocate " + num(first_) + " bytes to vector";
-        case DctErrorKind::CantCreateUnderlyingFft: return text_;
+        case DctErrorKind::CantCreateUnderlyingFft: return std::string(text());
         case DctErrorKind::InvalidSizeMultiplier:
             return "Size " + num(first_) + " is assumed to be multiplier of " + num(second_) +
                    " to execute many DFT, but it wasn't";
         case DctErrorKind::SizeOverflow:
             return "Transform size calculation overflowed for " + num(first_) + " and " + num(second_);
-        case DctErrorKind::FftError: return "Underlying fft error " + text_;
+        case DctErrorKind::FftError: return "Underlying fft error " + std::string(text());
         case DctErrorKind::ZeroSizedDct: return "Zero sized DCT is not allowed";
         case DctErrorKind::ScratchBufferIsTooSmall:
         case DctErrorKind::InvalidScratchSize:
             return "Scratch is expected to be at least " + num(first_) + " bytes, but was " + num(second_);
         case DctErrorKind::OutOfPlaceSizeDoesntMatch:
             return "Input and output sizes doesn't match " + num(first_) + " vs " + num(second_);
-        case DctErrorKind::MinimumPoints: return text_ + " requires at least " + num(first_) + " points";
+        case DctErrorKind::MinimumPoints: return std::string(text()) + " requires at least " + num(first_) + " points";
         case DctErrorKind::OnlyEvenTransform:
             return "Transform function must have even length, but received " + num(first_);
     }
@@ -96,8 +107,8 @@ std::string DctError::diagnostic(bool multiline) const {
         case DctErrorKind::OutOfMemory:
         case DctErrorKind::OnlyEvenTransform: fields = {num(first_)}; break;
         case DctErrorKind::CantCreateUnderlyingFft:
-        case DctErrorKind::FftError: fields = {quoted(text_)}; break;
-        case DctErrorKind::MinimumPoints: fields = {num(first_), quoted(text_)}; break;
+        case DctErrorKind::FftError: fields = {quoted(text())}; break;
+        case DctErrorKind::MinimumPoints: fields = {num(first_), quoted(text())}; break;
         default: fields = {num(first_), num(second_)};
     }
     std::string out = variant_name(kind_);

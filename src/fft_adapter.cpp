@@ -1,5 +1,6 @@
 #include "fft_adapter.hpp"
 
+#include <new>
 #include <utility>
 
 namespace velta {
@@ -18,7 +19,14 @@ Result<RealToComplexFftHandle<T>> make_r2c_fft(std::size_t n) {
     return std::move(*plan);
 }
 
-DctError into_fft_error(DctError error) { return DctError::fft_error(error.message()); }
+DctError into_fft_error(DctError error) noexcept {
+    try {
+        return DctError::fft_error(error.message());
+    } catch (const std::bad_alloc&) {
+        // No memory for the text: the error goes on as it is.
+        return error;
+    }
+}
 
 Status fft_status(const fft::Outcome& outcome) {
     if (!outcome) return fail(DctError::fft_error(outcome.error().display()));

@@ -30,8 +30,9 @@ Result<ComplexFftHandle<T>> make_complex_fft(std::size_t n, bool inverse);
 template <class T>
 Result<RealToComplexFftHandle<T>> make_r2c_fft(std::size_t n);
 
-// FftError carrying the message text of `error`.
-DctError into_fft_error(DctError error);
+// FftError carrying the message text of `error`; `error` itself where no
+// memory for that text is to be had.
+DctError into_fft_error(DctError error) noexcept;
 
 // Success, or FftError carrying the engine's text: how an executor reports a
 // failed run of its plan.

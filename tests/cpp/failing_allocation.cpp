@@ -12,7 +12,8 @@ namespace {
 struct Injection {
     bool active = false;
     std::size_t made = 0;     // allocations counted in the scope so far
-    std::size_t failing = 0;  // the one to fail
+    std::size_t failing = 0;  // the (first) one to fail
+    bool lasting = false;     // every one after it fails too
 };
 
 // Trivially initialised: reading it never allocates.
@@ -20,7 +21,8 @@ constinit thread_local Injection injection;
 
 bool fail_this_allocation() {
     if (!injection.active) return false;
-    return ++injection.made == injection.failing;
+    ++injection.made;
+    return injection.lasting ? injection.made >= injection.failing : injection.made == injection.failing;
 }
 
 void* allocate(std::size_t size) noexcept {
@@ -43,7 +45,9 @@ void* allocate_or_throw(void* block) {
 
 }  // namespace
 
-FailingAllocation::FailingAllocation(std::size_t failing) { injection = {true, 0, failing}; }
+FailingAllocation::FailingAllocation(std::size_t failing, Exhaustion exhaustion) {
+    injection = {true, 0, failing, exhaustion == Exhaustion::Lasting};
+}
 
 FailingAllocation::~FailingAllocation() { injection = {}; }
 

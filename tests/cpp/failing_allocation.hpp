@@ -2,8 +2,9 @@
 // a value. The test binary replaces the global operator new
 // (failing_allocation.cpp): while a FailingAllocation lives, it counts the
 // allocations of the calling thread and makes one of them fail as an
-// exhausted heap would (std::bad_alloc, or null from the nothrow forms).
-// Other threads, and the thread outside a scope, allocate as usual.
+// exhausted heap would (std::bad_alloc, or null from the nothrow forms), or
+// that one and every later one, as a heap that stays exhausted. Other
+// threads, and the thread outside a scope, allocate as usual.
 #pragma once
 
 #include <cstddef>
@@ -17,11 +18,17 @@
 
 namespace velta::testing {
 
+// Whether the heap recovers after the failure it is asked for.
+enum class Exhaustion {
+    Once,     // only the one allocation fails
+    Lasting,  // that one and every one after it fail
+};
+
 class FailingAllocation {
 public:
     // Fails allocation number `failing` (counting from 1) of this thread while
-    // the scope lives. Scopes do not nest.
-    explicit FailingAllocation(std::size_t failing);
+    // the scope lives, and with Lasting every later one too. Scopes do not nest.
+    explicit FailingAllocation(std::size_t failing, Exhaustion exhaustion = Exhaustion::Once);
     ~FailingAllocation();
     FailingAllocation(const FailingAllocation&) = delete;
     FailingAllocation& operator=(const FailingAllocation&) = delete;
@@ -32,13 +39,15 @@ public:
 
 // Runs `attempt` once with its first allocation failing, once with its
 // second, and so on, until a run makes fewer allocations than the one meant
-// to fail: every allocation along the attempt fails once. `check(outcome,
+// to fail: every allocation along the attempt fails once (with Lasting, and
+// every one after it as well). `check(outcome,
 // failed)` judges each run that returned, outside the scope (it may
 // allocate), and returns a description of what is wrong, empty when nothing
 // is. A std::bad_alloc that leaves the attempt is a problem of its own.
 // Returns the problems, one per line.
 template <class Attempt, class Check>
-std::vector<std::string> fail_each_allocation(Attempt&& attempt, Check&& check) {
+std::vector<std::string> fail_each_allocation(Attempt&& attempt, Check&& check,
+                                              Exhaustion exhaustion = Exhaustion::Once) {
     std::vector<std::string> problems;
     for (std::size_t failing = 1;; ++failing) {
         std::optional<decltype(attempt())> outcome;
@@ -46,7 +55,7 @@ std::vector<std::string> fail_each_allocation(Attempt&& attempt, Check&& check) 
         // Blocks kept from earlier runs would serve the attempt without an allocation.
         release_cached_blocks();
         {
-            FailingAllocation scope(failing);
+            FailingAllocation scope(failing, exhaustion);
             try {
                 outcome.emplace(attempt());
             } catch (const std::bad_alloc&) {

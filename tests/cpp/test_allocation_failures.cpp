@@ -1,8 +1,8 @@
 // No allocation failure leaves the library as an exception: every allocation
 // made while planning, wrapping, composing in two dimensions and running
-// fails once in turn, and each run must come back with an error value, or
-// with a plan that computes its transform. The sanitizer build adds that
-// nothing leaks on any of these paths.
+// fails in turn, once or from there on, and each run must come back with an
+// error value, or with a plan that computes its transform. The sanitizer
+// build adds that nothing leaks on any of these paths.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,6 +31,7 @@ namespace velta {
 namespace {
 
 using reference::Real;
+using testing::Exhaustion;
 using testing::fail_each_allocation;
 
 using testing::KindLengths;
@@ -86,11 +87,12 @@ std::string output_problem(std::span<const T> actual, const std::vector<Real>& e
 // Making an executor with `make`: an error value that an allocation failure
 // explains, or an executor that `verify` finds working.
 template <class Make, class Verify>
-std::vector<std::string> making_problems(Make make, Verify verify) {
-    return fail_each_allocation(make, [&](const auto& made, bool failed) -> std::string {
+std::vector<std::string> making_problems(Make make, Verify verify, Exhaustion exhaustion) {
+    auto check = [&](const auto& made, bool failed) -> std::string {
         if (!made) return failed ? allocation_error_problem(made.error()) : "failed with no failure injected";
         return verify(**made);
-    });
+    };
+    return fail_each_allocation(make, check, exhaustion);
 }
 
 // Verifies an executor (1-D or 2-D) that turns `input` into `expected` in place.
@@ -107,7 +109,7 @@ auto transforms(const std::vector<T>& input, const std::vector<Real>& expected) 
 // OutOfMemory(scratch length) with the data untouched, a success `expected`.
 template <class T, class Executor>
 std::vector<std::string> running_problems(const Executor& executor, const std::vector<T>& input,
-                                          const std::vector<Real>& expected) {
+                                          const std::vector<Real>& expected, Exhaustion exhaustion) {
     std::vector<T> data = input;
     return fail_each_allocation([&] { return executor.execute(data); },
                                 [&](const Status& status, bool) -> std::string {
@@ -121,7 +123,8 @@ std::vector<std::string> running_problems(const Executor& executor, const std::v
                                     }
                                     data = input;
                                     return problem;
-                                });
+                                },
+                                exhaustion);
 }
 
 // The orthonormal transform of each block of n.
@@ -147,7 +150,7 @@ std::vector<Real> orthonormal_2d(TransformType kind, const std::vector<T>& image
 }
 
 template <class T>
-std::vector<std::string> problems_of_precision(const char* precision) {
+std::vector<std::string> problems_of_precision(const char* precision, Exhaustion exhaustion) {
     std::vector<std::string> problems;
     auto collect = [&](const std::string& what, const std::vector<std::string>& found) {
         for (const auto& problem : found) problems.push_back(std::string(precision) + " " + what + ", " + problem);
@@ -160,13 +163,13 @@ std::vector<std::string> problems_of_precision(const char* precision) {
             const auto input = testing::sample_input<T>(2 * n, static_cast<std::uint32_t>(n));
             const auto expected = orthonormal_blocks<T>(planned.kind, input, n);
             auto plan = [&] { return plan_transform<T>(planned.kind, n, Scaling::Ortho); };
-            collect(what + " planning", making_problems(plan, transforms<T>(input, expected)));
+            collect(what + " planning", making_problems(plan, transforms<T>(input, expected), exhaustion));
             const auto planned_once = plan();
             if (!planned_once) {
                 collect(what, {"no plan without a failure"});
                 continue;
             }
-            collect(what + " running", running_problems<T>(**planned_once, input, expected));
+            collect(what + " running", running_problems<T>(**planned_once, input, expected, exhaustion));
         }
     }
 
@@ -177,16 +180,17 @@ std::vector<std::string> problems_of_precision(const char* precision) {
     const auto columns = *plan_transform<T>(TransformType::Dct2, h, Scaling::Ortho);
     const auto image = testing::sample_input<T>(w * h, 7);
     const auto expected = orthonormal_2d<T>(TransformType::Dct2, image, w, h);
-    collect("2-D executor",
-            making_problems([&] { return TwoDims<T>::create(rows, columns); }, transforms<T>(image, expected)));
-    collect("2-D run", running_problems<T>(**TwoDims<T>::create(rows, columns), image, expected));
+    collect("2-D executor", making_problems([&] { return TwoDims<T>::create(rows, columns); },
+                                            transforms<T>(image, expected), exhaustion));
+    collect("2-D run", running_problems<T>(**TwoDims<T>::create(rows, columns), image, expected, exhaustion));
 
     // The co-prime executor, which no planner builds, over the kernels of 4 and 9.
     const auto four = *plan_dct2<T>(4);
     const auto nine = *plan_dct2<T>(9);
     const auto x = testing::sample_input<T>(36, 9);
     const auto dct2 = reference::dct2<T>(x);
-    collect("co-prime", making_problems([&] { return Dct2Coprime<T>::create(four, nine); }, transforms<T>(x, dct2)));
+    collect("co-prime", making_problems([&] { return Dct2Coprime<T>::create(four, nine); }, transforms<T>(x, dct2),
+                                        exhaustion));
 
     // The MDCT (2N samples into N coefficients) and the IMDCT, out of place only.
     for (std::size_t n : {4, 12, 30}) {
@@ -201,9 +205,10 @@ std::vector<std::string> problems_of_precision(const char* precision) {
                 return output_problem<T>(out, to);
             };
         };
-        collect("MDCT N=" + std::to_string(n), making_problems([&] { return Mdct<T>::create(n); }, maps(frame, coefficients)));
+        collect("MDCT N=" + std::to_string(n),
+                making_problems([&] { return Mdct<T>::create(n); }, maps(frame, coefficients), exhaustion));
         collect("IMDCT N=" + std::to_string(n),
-                making_problems([&] { return Imdct<T>::create(n); }, maps(coefficients_in, samples)));
+                making_problems([&] { return Imdct<T>::create(n); }, maps(coefficients_in, samples), exhaustion));
     }
     return problems;
 }
@@ -214,7 +219,8 @@ std::optional<DctError> error_of(const auto& outcome) {
 }
 
 // What a failure reports when the first allocation fails: the count of
-// elements (one for an object), or SizeOverflow where no count can be formed.
+// elements (one for an object, the bytes for an error's text), or
+// SizeOverflow where no count can be formed. Copying an error allocates nothing.
 TEST(AllocationFailures, FirstAllocationReportsItsElementCount) {
     // Inner executors made before any allocation fails.
     const ExecutorHandle<double> three = testing::direct_dct2<double>(3);
@@ -223,6 +229,8 @@ TEST(AllocationFailures, FirstAllocationReportsItsElementCount) {
     // 7 M wraps to 5 in the size type: the twiddle table of mixed radix 6 must not be sized by it.
     const std::size_t wrapping = std::numeric_limits<std::size_t>::max() / 7 + 1;
     const ExecutorHandle<double> huge = testing::direct_dct2<double>(wrapping);
+    // Longer than any text kept in the string object itself.
+    const DctError refused = DctError::cant_create_underlying_fft("the engine refused this length");
     struct Case {
         const char* what;
         std::function<std::optional<DctError>()> run;
@@ -239,6 +247,9 @@ TEST(AllocationFailures, FirstAllocationReportsItsElementCount) {
         {"mixed radix 6 twiddles past the size type",
          [&] { return error_of(Dct2MixedRadix6<double>::create(6 * wrapping, huge)); },
          DctError::size_overflow(7, wrapping)},
+        {"an error's text", [] { return std::optional(DctError::fft_error("the engine refused this length")); },
+         DctError::out_of_memory(30)},
+        {"a copy of an error with a text", [&] { return std::optional(refused); }, refused},
     };
     for (const Case& c : cases) {
         std::optional<DctError> error;
@@ -258,20 +269,24 @@ TEST(AllocationFailures, FirstAllocationReportsItsElementCount) {
     }
 }
 
-// In a process of its own, where the kernel cache is still empty: building
-// the shared kernels is then part of planning, and its allocations fail too.
-TEST(AllocationFailures, EveryAllocationFailsOnceAndComesBackAsAValue) {
+// Each heap in a process of its own, where the kernel cache is still empty:
+// building the shared kernels is then part of planning, and its allocations
+// fail too.
+TEST(AllocationFailures, EveryAllocationFailsAndComesBackAsAValue) {
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            auto problems = problems_of_precision<float>("single");
-            auto more = problems_of_precision<double>("double");
-            problems.insert(problems.end(), more.begin(), more.end());
-            for (const auto& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
-            std::exit(problems.empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    for (const Exhaustion exhaustion : {Exhaustion::Once, Exhaustion::Lasting}) {
+        EXPECT_EXIT(
+            {
+                auto problems = problems_of_precision<float>("single", exhaustion);
+                auto more = problems_of_precision<double>("double", exhaustion);
+                problems.insert(problems.end(), more.begin(), more.end());
+                for (const auto& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+                std::exit(problems.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (exhaustion == Exhaustion::Once ? "each allocation failing once" : "the heap exhausted from there on");
+    }
     GTEST_FLAG_SET(death_test_style, style);
 }
 
