@@ -14,6 +14,9 @@ Result<ExecutorHandle<T>> Dct1SplitRadix<T>::create(std::size_t n, ExecutorHandl
                  [m] { return "Invalid DCT was received, half size + 1 DCT-I is not match to " + std::to_string(m); });
     assert_equal(dct3->length(), m,
                  [m] { return "Invalid DCT was received, half size DCT-III is not match to " + std::to_string(m); });
+    // The scheme's block is the 2m + 1 samples its inner executors make up: an
+    // even N would have each block written one past its end.
+    if (n != 2 * m + 1) return fail(DctError::invalid_size_multiplier(n, 2 * m + 1));
     return make_executor<Dct1SplitRadix>(n, std::move(dct1), std::move(dct3));
 }
 

@@ -15,8 +15,10 @@ namespace velta {
 template <class T>
 class Dct1SplitRadix final : public BatchExecutor<Dct1SplitRadix<T>, T> {
 public:
-    // Takes over both handles. An inner executor of another length than m + 1
-    // (the DCT-I) or m (the DCT-III) is a broken precondition: an assertion failure.
+    // Takes over both handles, m = floor(N/2). An inner executor of another
+    // length than m + 1 (the DCT-I) or m (the DCT-III) is a broken
+    // precondition: an assertion failure. An even N is refused with
+    // InvalidSizeMultiplier(N, 2m + 1).
     static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> dct1, ExecutorHandle<T> dct3);
 
     Dct1SplitRadix(std::size_t n, ExecutorHandle<T> dct1, ExecutorHandle<T> dct3);

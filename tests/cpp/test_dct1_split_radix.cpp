@@ -87,5 +87,15 @@ TEST(Dct1SplitRadix, InnerLengthsAreAsserted) {
     EXPECT_EQ(text_of(6, 5), "no failure");
 }
 
+// The inner lengths m + 1 and m of an even N = 2m pass the assertions but
+// make up a block of 2m + 1: such an N is refused.
+TYPED_TEST(Dct1SplitRadixTest, EvenLengthIsRefused) {
+    for (std::size_t n : {2, 10, 12}) {
+        const auto created = over_direct_sums<TypeParam>(n);
+        ASSERT_FALSE(created) << n;
+        EXPECT_EQ(created.error(), DctError::invalid_size_multiplier(n, n + 1));
+    }
+}
+
 }  // namespace
 }  // namespace velta
