@@ -1,5 +1,6 @@
 #include "kernels/dct1.hpp"
 #include "planners.hpp"
+#include "room.hpp"
 #include "type1/fft.hpp"
 #include "type1/split_radix.hpp"
 
@@ -9,6 +10,8 @@ template <class T>
 Result<ExecutorHandle<T>> plan_dct1(std::size_t n) {
     if (n < 2) return fail(DctError::minimum_points(2, "DCT-I"));
     if (is_dct1_kernel_length(n)) return make_dct1_kernel<T>(n);
+    // The N samples of scratch the plan runs on, asked for before its parts (see room.hpp).
+    if (!room_for<T>(n)) return fail(DctError::out_of_memory(n));
     if (n % 2 == 0) return Dct1ViaFft<T>::create(n);
     // N = 2m + 1: the DCT-I of m + 1 first, then the DCT-III of m.
     const std::size_t m = n / 2;

@@ -4,6 +4,7 @@
 #include "kernels/dct2_cache.hpp"
 #include "planners.hpp"
 #include "prime_factors.hpp"
+#include "room.hpp"
 #include "type2/dct_fft.hpp"
 #include "type2/mixed_radix11.hpp"
 #include "type2/mixed_radix13.hpp"
@@ -75,6 +76,8 @@ Result<ExecutorHandle<T>> plan_dct2(std::size_t n) {
     if (n == 1) return make_executor<Identity<T>>();
     // The cache knows its lengths: an empty handle means no fixed kernel.
     if (auto kernel = cached_dct2_kernel<T>(n); !kernel || *kernel) return kernel;
+    // The N samples of scratch the plan runs on, asked for before its parts (see room.hpp).
+    if (!room_for<T>(n)) return fail(DctError::out_of_memory(n));
     if (std::has_single_bit(n)) {
         auto inner = plan_dct2_pair<T>(n / 2);
         if (!inner) return fail(inner.error());

@@ -2,6 +2,7 @@
 
 #include "kernels/dct3_cache.hpp"
 #include "planners.hpp"
+#include "room.hpp"
 #include "type3/fft.hpp"
 #include "type3/length_one.hpp"
 #include "type3/mixed_radix3.hpp"
@@ -34,6 +35,8 @@ Result<ExecutorHandle<T>> plan_dct3(std::size_t n) {
     if (n == 1) return make_executor<Dct3Kernel1<T>>();
     // The cache knows its lengths: an empty handle means no fixed kernel.
     if (auto kernel = cached_dct3_kernel<T>(n); !kernel || *kernel) return kernel;
+    // The N samples of scratch the plan runs on, asked for before its parts (see room.hpp).
+    if (!room_for<T>(n)) return fail(DctError::out_of_memory(n));
     // 9 before 3.
     for (std::size_t r : {9, 7, 5, 3}) {
         if (n % r == 0) return plan_odd_radix<T>(r, n);

@@ -3,6 +3,7 @@
 #include "fft_plans.hpp"
 #include "kernels/dct4_cache.hpp"
 #include "planners.hpp"
+#include "room.hpp"
 #include "type4/fft.hpp"
 #include "type4/fft_even.hpp"
 #include "type4/odd_radix.hpp"
@@ -35,6 +36,8 @@ Result<ExecutorHandle<T>> plan_dct4(std::size_t n) {
     if (n == 0) return fail(DctError::zero_sized_dct());
     // The cache knows its lengths: an empty handle means no fixed kernel.
     if (auto kernel = cached_dct4_kernel<T>(n); !kernel || *kernel) return kernel;
+    // The N samples of scratch the plan runs on, asked for before its parts (see room.hpp).
+    if (!room_for<T>(n)) return fail(DctError::out_of_memory(n));
     // The divisibility tests come before any parity test.
     for (std::size_t p : {9, 7, 5, 11, 13, 17, 19, 3}) {
         if (n % p == 0) return plan_odd_radix<T>(p, n);

@@ -2,6 +2,7 @@
 
 #include "kernels/dst2.hpp"
 #include "planners.hpp"
+#include "room.hpp"
 #include "type2/dst_fft.hpp"
 #include "type2/dst_radix3.hpp"
 #include "type2/split_radix.hpp"
@@ -12,6 +13,8 @@ template <class T>
 Result<ExecutorHandle<T>> plan_dst2(std::size_t n) {
     if (n == 0) return fail(DctError::zero_sized_dct());
     if (is_dst2_kernel_length(n)) return make_dst2_kernel<T>(n);
+    // The N samples of scratch the plan runs on, asked for before its parts (see room.hpp).
+    if (!room_for<T>(n)) return fail(DctError::out_of_memory(n));
     // Split radix over DCT-II halves and quarters.
     if (n >= 3 && std::has_single_bit(n)) {
         auto inner = plan_dct2_pair<T>(n / 2);

@@ -2,6 +2,7 @@
 
 #include "kernels/dct3_cache.hpp"
 #include "planners.hpp"
+#include "room.hpp"
 #include "type3/fft.hpp"
 #include "type3/split_radix.hpp"
 
@@ -12,6 +13,8 @@ Result<ExecutorHandle<T>> plan_dst3(std::size_t n) {
     if (n == 0) return fail(DctError::zero_sized_dct());
     // The cache knows its lengths: an empty handle means no fixed kernel.
     if (auto kernel = cached_dst3_kernel<T>(n); !kernel || *kernel) return kernel;
+    // The N samples of scratch the plan runs on, asked for before its parts (see room.hpp).
+    if (!room_for<T>(n)) return fail(DctError::out_of_memory(n));
     // Split radix over DCT-III halves and quarters; 4, 8 and 16 are kernels,
     // so this is 32 and above.
     if (n >= 3 && std::has_single_bit(n)) {

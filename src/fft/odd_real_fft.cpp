@@ -19,6 +19,7 @@
 #include "fft/rader.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
+#include "room.hpp"
 #include "util.hpp"
 
 namespace velta::fft {
@@ -206,6 +207,9 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     // Samples and scratch of this length could never be had: fail before factoring n.
     const auto bytes = checked_mul(n, sizeof(Complex<T>));
     if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
+    // Nor where they are not to be had now: the legs, planned before the
+    // tables, would first fill what memory there is (see room.hpp).
+    if (!room_for<Complex<T>>(2 * n)) return std::unexpected(EngineError::allocation(2 * *bytes));
     const auto factors = prime_factors(n);
     if (factors.size() == 1 && n <= largest_direct_real_prime<T>) {
         const std::size_t h = (n - 1) / 2;
