@@ -4,11 +4,12 @@
 #include <algorithm>
 
 #include "executor.hpp"
+#include "strided_blocks.hpp"
 
 namespace velta {
 
 template <class T>
-class Identity final : public DctExecutor<T> {
+class Identity final : public DctExecutor<T>, public StridedBlocks<T> {
 public:
     Status execute(std::span<T>) const override { return {}; }
     Status execute_with_scratch(std::span<T>, std::span<T>) const override { return {}; }
@@ -25,6 +26,8 @@ public:
     }
     std::size_t length() const override { return 1; }
     std::size_t scratch_length() const override { return 0; }
+    void transform_strided(T*, std::size_t, std::size_t, T*) const override {}
+    bool runs_strided() const override { return true; }
 };
 
 extern template class Identity<float>;

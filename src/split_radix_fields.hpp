@@ -9,6 +9,7 @@
 #include "error.hpp"
 #include "executor.hpp"
 #include "memory.hpp"
+#include "strided_blocks.hpp"
 
 namespace velta {
 
@@ -21,6 +22,11 @@ struct SplitRadixFields {
     std::size_t scratch_length = 0;  // N work samples, then the larger inner scratch
     std::size_t half_scratch = 0;
     std::size_t quarter_scratch = 0;
+    // The strided forms of half and quarter, or nullptr.
+    const StridedBlocks<T>* half_strided = nullptr;
+    const StridedBlocks<T>* quarter_strided = nullptr;
+
+    bool strided() const { return half_strided != nullptr && quarter_strided != nullptr; }
 };
 
 // Takes over both handles; they are released when the twiddle table cannot be
@@ -31,9 +37,25 @@ template <class T>
 Result<SplitRadixFields<T>> build_split_radix_fields(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter,
                                                      const char* length_message);
 
+// The inner runs over one block's layout w: the half over w[0, N/2), the
+// quarter over w[N/2, N) as two blocks; `scratch` lends each its own length.
+template <class T>
+Status run_split_radix_inners(const SplitRadixFields<T>& fields, T* w, T* scratch);
+
+// The same over `count` layouts `stride` apart.
+template <class T>
+void run_split_radix_inners_strided(const SplitRadixFields<T>& fields, T* w, std::size_t count, std::size_t stride,
+                                    T* scratch);
+
 extern template Result<SplitRadixFields<float>> build_split_radix_fields(std::size_t, ExecutorHandle<float>,
                                                                          ExecutorHandle<float>, const char*);
 extern template Result<SplitRadixFields<double>> build_split_radix_fields(std::size_t, ExecutorHandle<double>,
                                                                           ExecutorHandle<double>, const char*);
+extern template Status run_split_radix_inners(const SplitRadixFields<float>&, float*, float*);
+extern template Status run_split_radix_inners(const SplitRadixFields<double>&, double*, double*);
+extern template void run_split_radix_inners_strided(const SplitRadixFields<float>&, float*, std::size_t, std::size_t,
+                                                    float*);
+extern template void run_split_radix_inners_strided(const SplitRadixFields<double>&, double*, std::size_t,
+                                                    std::size_t, double*);
 
 }  // namespace velta

@@ -22,7 +22,11 @@ class SplitRadixDct2Kernel final
     : public FixedKernel<SplitRadixDct2Kernel<T, N>, T, N, split_radix_reported_scratch(N)> {
 public:
     SplitRadixDct2Kernel() { fill_split_radix_state<T, N>(state_.data()); }
-    void transform(const T* in, T* out) const { split_radix_dct2<T, N>(in, out, state_.data()); }
+    // One block (V = T) or several side by side (V a vector of T).
+    template <class V>
+    void transform(const V* in, V* out) const {
+        split_radix_dct2<T, N>(in, out, state_.data());
+    }
     const std::array<T, SplitRadixLayout<N>::size>& state() const { return state_; }
 
 private:
@@ -51,10 +55,11 @@ public:
         fill_rotation_pairs<T, N>(pairs_.data());
     }
 
-    void transform(const T* in, T* out) const {
+    template <class V>
+    void transform(const V* in, V* out) const {
         split_radix_dct2_step<T, N>(
-            in, out, pairs_.data(), [this](T* v) { half_->transform(v, v); },
-            [this](T* v) { quarter_->transform(v, v); }, [this](T* v) { quarter_->transform(v, v); });
+            in, out, pairs_.data(), [this](V* v) { half_->transform(v, v); },
+            [this](V* v) { quarter_->transform(v, v); }, [this](V* v) { quarter_->transform(v, v); });
     }
 
     const std::shared_ptr<const Half>& half_kernel() const { return half_; }

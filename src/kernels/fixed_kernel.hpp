@@ -29,6 +29,7 @@
 #include "batch.hpp"
 #include "executor.hpp"
 #include "lanes.hpp"
+#include "strided_blocks.hpp"
 
 namespace velta {
 
@@ -44,7 +45,7 @@ enum class KernelScratch {
 
 template <class Self, class T, std::size_t N, std::size_t ReportedScratch = 0,
           KernelScratch ScratchUse = KernelScratch::Ignored>
-class FixedKernel : public DctExecutor<T> {
+class FixedKernel : public DctExecutor<T>, public StridedBlocks<T> {
     static_assert(ScratchUse == KernelScratch::Ignored || ReportedScratch > 0);
 
 public:
@@ -96,6 +97,12 @@ public:
     std::size_t length() const final { return N; }
     std::size_t scratch_length() const final { return ReportedScratch; }
 
+    // A kernel cannot fail: its blocks may lie anywhere.
+    void transform_strided(T* data, std::size_t count, std::size_t stride, T* scratch) const final {
+        run_blocks(data, data, count, stride, ScratchUse == KernelScratch::WorkArea ? scratch : nullptr);
+    }
+    bool runs_strided() const final { return true; }
+
 private:
     const Self& self() const { return static_cast<const Self&>(*this); }
 
@@ -107,54 +114,59 @@ private:
         }
     }
 
-    // Lane l of v[i] is sample i of block l, for `width` blocks of N from
-    // `blocks`: whole squares of width samples by transposition, the rest
-    // lane by lane. Unrolled, so that the lanes stay in registers.
+    // Lane l of v[i] is sample i of block l, for `width` blocks `stride`
+    // apart from `blocks`: whole squares of width samples by transposition,
+    // the rest lane by lane. Unrolled, so that the lanes stay in registers.
     template <std::size_t... I>
-    [[gnu::always_inline]] static void gather(const T* blocks, lanes::Vector<T>* v, std::index_sequence<I...>) {
+    [[gnu::always_inline]] static void gather(const T* blocks, std::size_t stride, lanes::Vector<T>* v,
+                                              std::index_sequence<I...>) {
         constexpr std::size_t width = lanes::count<T>;
         auto square = [&]<std::size_t... L>(std::size_t i, std::index_sequence<L...>) __attribute__((always_inline)) {
-            lanes::Vector<T> rows[width] = {lanes::load(blocks + L * N + i)...};
+            lanes::Vector<T> rows[width] = {lanes::load(blocks + L * stride + i)...};
             lanes::transpose<T>(rows);
             ((v[i + L] = rows[L]), ...);
         };
         (square(I * width, std::make_index_sequence<width>{}), ...);
-        for (std::size_t i = sizeof...(I) * width; i < N; ++i) v[i] = lanes::load_strided(blocks + i, N);
+        for (std::size_t i = sizeof...(I) * width; i < N; ++i) v[i] = lanes::load_strided(blocks + i, stride);
     }
 
     template <std::size_t... I>
-    [[gnu::always_inline]] static void scatter(const lanes::Vector<T>* v, T* blocks, std::index_sequence<I...>) {
+    [[gnu::always_inline]] static void scatter(const lanes::Vector<T>* v, T* blocks, std::size_t stride,
+                                               std::index_sequence<I...>) {
         constexpr std::size_t width = lanes::count<T>;
         auto square = [&]<std::size_t... L>(std::size_t i, std::index_sequence<L...>) __attribute__((always_inline)) {
             lanes::Vector<T> rows[width] = {v[i + L]...};
             lanes::transpose<T>(rows);
-            (lanes::store(blocks + L * N + i, rows[L]), ...);
+            (lanes::store(blocks + L * stride + i, rows[L]), ...);
         };
         (square(I * width, std::make_index_sequence<width>{}), ...);
-        for (std::size_t i = sizeof...(I) * width; i < N; ++i) lanes::store_strided(blocks + i, N, v[i]);
+        for (std::size_t i = sizeof...(I) * width; i < N; ++i) lanes::store_strided(blocks + i, stride, v[i]);
     }
 
-    // `count` blocks from `in` to `out` (the same samples in place). Blocks
-    // shorter than a vector gain nothing from lanes and run one by one.
-    void run_blocks(const T* in, T* out, std::size_t count, T* work) const {
+    // `count` blocks `stride` apart from `in` to `out` (the same samples in
+    // place). Blocks shorter than a vector gain nothing from lanes and run one
+    // by one.
+    void run_blocks(const T* in, T* out, std::size_t count, std::size_t stride, T* work) const {
         std::size_t block = 0;
         if constexpr (TransformsLanes<Self, T> && N >= lanes::count<T>) {
             constexpr std::size_t width = lanes::count<T>;
             for (; block + width <= count; block += width) {
                 constexpr auto squares = std::make_index_sequence<N / width>{};
                 lanes::Vector<T> v[N];
-                gather(in + block * N, v, squares);
+                gather(in + block * stride, stride, v, squares);
                 self().transform(v, v);
-                scatter(v, out + block * N, squares);
+                scatter(v, out + block * stride, stride, squares);
             }
         }
-        for (; block < count; ++block) transform_one(in + block * N, out + block * N, work);
+        for (; block < count; ++block) transform_one(in + block * stride, out + block * stride, work);
     }
 
-    void run_in_place(std::span<T> data, T* work) const { run_blocks(data.data(), data.data(), data.size() / N, work); }
+    void run_in_place(std::span<T> data, T* work) const {
+        run_blocks(data.data(), data.data(), data.size() / N, N, work);
+    }
 
     void run_out_of_place(std::span<const T> input, std::span<T> output, T* work) const {
-        run_blocks(input.data(), output.data(), input.size() / N, work);
+        run_blocks(input.data(), output.data(), input.size() / N, N, work);
     }
 };
 

@@ -28,13 +28,13 @@ namespace split_radix {
 // quarter-length buffer gets -w, that is -v_j for even j and v_j for odd j,
 // formed as the reversed difference where negated: its transform is then -W
 // exactly, and the negations of W in the outputs become plain sums and differences.
-template <class T, std::size_t N, bool OddJ>
-[[gnu::always_inline]] inline void fold_and_rotate(const T* in, const T* pairs, T* sums, T* rotated, std::size_t j) {
+template <class T, std::size_t N, bool OddJ, class V>
+[[gnu::always_inline]] inline void fold_and_rotate(const V* in, const T* pairs, V* sums, V* rotated, std::size_t j) {
     constexpr std::size_t h = N / 2;
     sums[j] = in[j] + in[N - 1 - j];
     sums[h - 1 - j] = in[h - 1 - j] + in[h + j];
-    const T d_low = in[j] - in[N - 1 - j];
-    const T d_high = in[h - 1 - j] - in[h + j];
+    const V d_low = in[j] - in[N - 1 - j];
+    const V d_high = in[h - 1 - j] - in[h + j];
     const T c = pairs[2 * j];
     const T s = pairs[2 * j + 1];
     rotated[j] = c * d_low + s * d_high;
@@ -43,10 +43,10 @@ template <class T, std::size_t N, bool OddJ>
 
 // Outputs 4t+3 .. 4t+6 from E, U and minus_w = -W: g_t = (-1)^t W_{L-1-t},
 // its sign taken into the sum and the difference.
-template <class T, std::size_t N, bool OddT>
-[[gnu::always_inline]] inline void recombine(const T* e, const T* u, const T* minus_w, T* out, std::size_t t) {
+template <std::size_t N, bool OddT, class V>
+[[gnu::always_inline]] inline void recombine(const V* e, const V* u, const V* minus_w, V* out, std::size_t t) {
     constexpr std::size_t l = N / 4;
-    const T g = minus_w[l - 1 - t];
+    const V g = minus_w[l - 1 - t];
     out[4 * t + 3] = OddT ? u[t + 1] + g : u[t + 1] - g;
     out[4 * t + 4] = e[2 * t + 2];
     out[4 * t + 5] = OddT ? u[t + 1] - g : u[t + 1] + g;
@@ -55,19 +55,20 @@ template <class T, std::size_t N, bool OddT>
 
 }  // namespace split_radix
 
-// One step. `half(T* v)` transforms h values in place; `quarter_u(T* v)` and
-// `quarter_w(T* v)` transform L values in place (u, and -w). `pairs` holds c_0, s_0, c_1, ...
+// One step. `half(V* v)` transforms h values in place; `quarter_u(V* v)` and
+// `quarter_w(V* v)` transform L values in place (u, and -w). `pairs` holds c_0, s_0, c_1, ...
 // `in` may equal `out`. Loops run over even and odd indices in pairs, so that
-// no parity is tested inside them.
-template <class T, std::size_t N, class Half, class QuarterU, class QuarterW>
-[[gnu::always_inline]] inline void split_radix_dct2_step(const T* in, T* out, const T* pairs, Half&& half,
+// no parity is tested inside them. The samples V are T, or several blocks side
+// by side in lanes.
+template <class T, std::size_t N, class V, class Half, class QuarterU, class QuarterW>
+[[gnu::always_inline]] inline void split_radix_dct2_step(const V* in, V* out, const T* pairs, Half&& half,
                                                          QuarterU&& quarter_u, QuarterW&& quarter_w) {
     static_assert(N >= 4 && (N & (N - 1)) == 0);
     constexpr std::size_t h = N / 2;
     constexpr std::size_t l = N / 4;
-    T sums[h];
+    V sums[h];
     // u_0 .. u_{L-1}, then -w_0 .. -w_{L-1}
-    T rotated[h];
+    V rotated[h];
     if constexpr (l == 1) {
         split_radix::fold_and_rotate<T, N, false>(in, pairs, sums, rotated, 0);
     } else {
@@ -79,19 +80,19 @@ template <class T, std::size_t N, class Half, class QuarterU, class QuarterW>
     half(sums);
     quarter_u(rotated);
     quarter_w(rotated + l);
-    const T* e = sums;
-    const T* u = rotated;
-    const T* minus_w = rotated + l;
+    const V* e = sums;
+    const V* u = rotated;
+    const V* minus_w = rotated + l;
     out[0] = e[0];
     out[1] = u[0];
     out[2] = e[1];
     if constexpr (l >= 2) {
         // t = 0 .. L-2: pairs of an even and an odd t, then the last, even, t.
         for (std::size_t t = 0; t + 2 < l; t += 2) {
-            split_radix::recombine<T, N, false>(e, u, minus_w, out, t);
-            split_radix::recombine<T, N, true>(e, u, minus_w, out, t + 1);
+            split_radix::recombine<N, false>(e, u, minus_w, out, t);
+            split_radix::recombine<N, true>(e, u, minus_w, out, t + 1);
         }
-        split_radix::recombine<T, N, false>(e, u, minus_w, out, l - 2);
+        split_radix::recombine<N, false>(e, u, minus_w, out, l - 2);
     }
     out[N - 1] = minus_w[0];
 }
@@ -129,22 +130,22 @@ struct SplitRadixLayout<64> {
 };
 
 // The unscaled DCT-II of N = 1, 2, 4, ..., 64 points with the state laid out by SplitRadixLayout<N>.
-template <class T, std::size_t N>
-[[gnu::always_inline]] inline void split_radix_dct2(const T* in, T* out, [[maybe_unused]] const T* state) {
+template <class T, std::size_t N, class V>
+[[gnu::always_inline]] inline void split_radix_dct2(const V* in, V* out, [[maybe_unused]] const T* state) {
     if constexpr (N == 1) {
         out[0] = in[0];
     } else if constexpr (N == 2) {
-        const T a = in[0];
-        const T b = in[1];
+        const V a = in[0];
+        const V b = in[1];
         out[0] = a + b;
         out[1] = (a - b) * sqrt_half<T>();
     } else {
         using Layout = SplitRadixLayout<N>;
         split_radix_dct2_step<T, N>(
             in, out, state + Layout::own,
-            [state](T* v) { split_radix_dct2<T, N / 2>(v, v, state + Layout::half); },
-            [state](T* v) { split_radix_dct2<T, N / 4>(v, v, state + Layout::quarter_u); },
-            [state](T* v) { split_radix_dct2<T, N / 4>(v, v, state + Layout::quarter_w); });
+            [state](V* v) { split_radix_dct2<T, N / 2>(v, v, state + Layout::half); },
+            [state](V* v) { split_radix_dct2<T, N / 4>(v, v, state + Layout::quarter_u); },
+            [state](V* v) { split_radix_dct2<T, N / 4>(v, v, state + Layout::quarter_w); });
     }
 }
 

@@ -12,13 +12,10 @@ Result<SplitRadixFields<T>> build_dct2_split_radix(std::size_t n, ExecutorHandle
 }
 
 template <class T, SplitRadixForm Form>
-Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> input, std::span<T> output,
-                       std::span<T> scratch) {
+void fold_split_radix(const SplitRadixFields<T>& fields, const T* x, T* w) {
     const std::size_t n = fields.n;
     const std::size_t half = n / 2;
     const std::size_t quarter = n / 4;
-    const T* x = input.data();
-    T* w = scratch.data();
     // The sine form reads (-1)^i x[i].
     auto load = [x](std::size_t i) {
         if constexpr (Form == SplitRadixForm::Sine) return (i & 1) ? -x[i] : x[i];
@@ -79,18 +76,19 @@ Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> inp
         fold(i + 1, true);
     }
     if (i < quarter) fold(i, false);
+}
 
-    const auto inner_scratch = scratch.subspan(n);
-    if (auto status = fields.half->execute_with_scratch({w, half}, inner_scratch.first(fields.half_scratch)); !status)
-        return status;
-    if (auto status = fields.quarter->execute_with_scratch({w + half, half}, inner_scratch.first(fields.quarter_scratch));
-        !status)
-        return status;
-
+template <class T, SplitRadixForm Form>
+void combine_split_radix(const SplitRadixFields<T>& fields, const T* w, T* y) {
+    const std::size_t n = fields.n;
+    const std::size_t half = n / 2;
+    const std::size_t quarter = n / 4;
+    using V = lanes::Vector<T>;
+    constexpr std::size_t width = lanes::count<T>;
+    const V alternating = lanes::alternating<T>;
     const T* h = w;
     const T* q1 = w + half;
     const T* q2 = w + half + quarter;
-    T* y = output.data();
     // The sine form writes output k at N-1-k.
     auto store = [y, n](std::size_t k, T value) {
         if constexpr (Form == SplitRadixForm::Sine) {
@@ -144,7 +142,6 @@ Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> inp
     }
     if (k + 1 < quarter) assemble(k, quarter_odd);
     store(n - 1, -q2[0]);
-    return {};
 }
 
 template <class T, SplitRadixForm Form>
@@ -162,15 +159,14 @@ template Result<SplitRadixFields<float>> build_dct2_split_radix(std::size_t, Exe
                                                                 ExecutorHandle<float>);
 template Result<SplitRadixFields<double>> build_dct2_split_radix(std::size_t, ExecutorHandle<double>,
                                                                  ExecutorHandle<double>);
-template Status run_split_radix<float, SplitRadixForm::Cosine>(const SplitRadixFields<float>&, std::span<const float>,
-                                                               std::span<float>, std::span<float>);
-template Status run_split_radix<double, SplitRadixForm::Cosine>(const SplitRadixFields<double>&,
-                                                                std::span<const double>, std::span<double>,
-                                                                std::span<double>);
-template Status run_split_radix<float, SplitRadixForm::Sine>(const SplitRadixFields<float>&, std::span<const float>,
-                                                             std::span<float>, std::span<float>);
-template Status run_split_radix<double, SplitRadixForm::Sine>(const SplitRadixFields<double>&, std::span<const double>,
-                                                              std::span<double>, std::span<double>);
+#define VELTA_SPLIT_RADIX_PASSES(T, Form)                                                        \
+    template void fold_split_radix<T, Form>(const SplitRadixFields<T>&, const T*, T*);           \
+    template void combine_split_radix<T, Form>(const SplitRadixFields<T>&, const T*, T*);
+VELTA_SPLIT_RADIX_PASSES(float, SplitRadixForm::Cosine)
+VELTA_SPLIT_RADIX_PASSES(double, SplitRadixForm::Cosine)
+VELTA_SPLIT_RADIX_PASSES(float, SplitRadixForm::Sine)
+VELTA_SPLIT_RADIX_PASSES(double, SplitRadixForm::Sine)
+#undef VELTA_SPLIT_RADIX_PASSES
 template class SplitRadixExecutor<float, SplitRadixForm::Cosine>;
 template class SplitRadixExecutor<double, SplitRadixForm::Cosine>;
 template class SplitRadixExecutor<float, SplitRadixForm::Sine>;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <span>
 
-#include "batch.hpp"
+#include "composite_batch.hpp"
 #include "executor.hpp"
 #include "split_radix_fields.hpp"
 
@@ -19,17 +19,19 @@ Result<SplitRadixFields<T>> build_dct2_split_radix(std::size_t n, ExecutorHandle
 // Which transform one split-radix run computes from its block.
 enum class SplitRadixForm { Cosine, Sine };
 
-// One block, in place (input and output the same samples) or out of place; the
-// output is written only after both inner runs succeeded.
+// The two passes of one block around the inner runs: the fold of x into the
+// layout w (the half's sums, then the rotated differences for the quarters),
+// and the outputs y from w transformed.
 template <class T, SplitRadixForm Form>
-Status run_split_radix(const SplitRadixFields<T>& fields, std::span<const T> input, std::span<T> output,
-                       std::span<T> scratch);
+void fold_split_radix(const SplitRadixFields<T>& fields, const T* x, T* w);
+template <class T, SplitRadixForm Form>
+void combine_split_radix(const SplitRadixFields<T>& fields, const T* w, T* y);
 
 // The DCT-II form runs over its block as it is. The DST-II form uses
 // X[k] = DCT-II((-1)^n x[n])[N-1-k]: the split-radix run reads the inputs with
 // the odd ones negated and writes its outputs in reverse order.
 template <class T, SplitRadixForm Form>
-class SplitRadixExecutor final : public BatchExecutor<SplitRadixExecutor<T, Form>, T> {
+class SplitRadixExecutor final : public CompositeExecutor<SplitRadixExecutor<T, Form>, T> {
 public:
     // Over DCT-II executors of lengths N/2 and N/4.
     static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter);
@@ -38,9 +40,14 @@ public:
 
     std::size_t length() const override { return fields_.n; }
     std::size_t scratch_length() const override { return fields_.scratch_length; }
-    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
-        return run_split_radix<T, Form>(fields_, input, output, scratch);
+
+    void fold(const T* x, T* w) const { fold_split_radix<T, Form>(fields_, x, w); }
+    Status run_inners(T* w, T* scratch) const { return run_split_radix_inners(fields_, w, scratch); }
+    void run_inners_strided(T* w, std::size_t count, std::size_t stride, T* scratch) const {
+        run_split_radix_inners_strided(fields_, w, count, stride, scratch);
     }
+    void combine(const T* w, T* y) const { combine_split_radix<T, Form>(fields_, w, y); }
+    bool inners_run_strided() const { return fields_.strided(); }
 
 private:
     SplitRadixFields<T> fields_;

@@ -7,11 +7,12 @@
 #include <span>
 
 #include "executor.hpp"
+#include "strided_blocks.hpp"
 
 namespace velta {
 
 template <class T>
-class Dct3Kernel1 final : public DctExecutor<T> {
+class Dct3Kernel1 final : public DctExecutor<T>, public StridedBlocks<T> {
 public:
     Status execute(std::span<T> data) const override {
         for (T& x : data) x = x * T(0.5);
@@ -30,6 +31,10 @@ public:
     }
     std::size_t length() const override { return 1; }
     std::size_t scratch_length() const override { return 0; }
+    void transform_strided(T* data, std::size_t count, std::size_t stride, T*) const override {
+        for (std::size_t b = 0; b < count; ++b) data[b * stride] = data[b * stride] * T(0.5);
+    }
+    bool runs_strided() const override { return true; }
 };
 
 extern template class Dct3Kernel1<float>;

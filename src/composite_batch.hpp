@@ -1,0 +1,111 @@
+// The batch of a composite executor whose every block is three steps: a fold
+// of the block into a work layout of N samples, runs of the inner executors
+// over parts of that layout, and a combination of the layout into the block's
+// outputs. An executor derives from CompositeExecutor<Self, T> and supplies
+//     std::size_t length() const;            std::size_t scratch_length() const;
+//     void fold(const T* x, T* w) const;     // x: the block, w: its layout (never x)
+//     Status run_inners(T* w, T* scratch) const;
+//     void run_inners_strided(T* w, std::size_t count, std::size_t stride, T* scratch) const;
+//     void combine(const T* w, T* y) const;  // w: the layout, y: the outputs (never w)
+//     bool inners_run_strided() const;       // whether every inner executor offers it
+// where the inner runs take the scratch behind the first N samples of the
+// executor's own.
+//
+// One block at a time, the layout lies in the first N samples of the scratch,
+// and an inner failure ends the call with the blocks before it done and the
+// failing block's outputs unwritten. When the inner executors cannot fail
+// (strided_blocks.hpp), groups of blocks are folded where their outputs go
+// and each inner executor runs once over the whole group, the layouts
+// `stride` apart; the first N samples of scratch then hold the copy of a
+// block that a fold or combination reads while writing over it. Both ways
+// compute every block with the same operations, so the bits agree.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+
+#include "batch.hpp"
+#include "strided_blocks.hpp"
+
+namespace velta {
+
+// Blocks per group: a multiple of the widest vector's lanes (32 bytes), and as
+// many as keep a group of layouts within 32 KiB, where the first-level cache
+// holds it while the inner executors pass over it.
+template <class T>
+constexpr std::size_t composite_group(std::size_t n) {
+    constexpr std::size_t lanes = 32 / sizeof(T);
+    constexpr std::size_t bytes = 32 * 1024;
+    const std::size_t fitting = bytes / (sizeof(T) * std::max<std::size_t>(n, 1));
+    return std::max(lanes, fitting - fitting % lanes);
+}
+
+template <class Self, class T>
+class CompositeExecutor : public BatchExecutor<Self, T>, public StridedBlocks<T> {
+    using Batch = BatchExecutor<Self, T>;
+
+public:
+    Status execute_with_scratch(std::span<T> data, std::span<T> scratch) const override {
+        if (!self().inners_run_strided()) return Batch::execute_with_scratch(data, scratch);
+        const std::size_t n = self().length();
+        if (auto checked = check_in_place(data.size(), n, scratch.size(), self().scratch_length()); !checked)
+            return checked;
+        run_groups(data.data(), data.data(), data.size() / n, n, scratch.data());
+        return {};
+    }
+
+    Status execute_out_of_place_with_scratch(std::span<const T> input, std::span<T> output,
+                                             std::span<T> scratch) const override {
+        if (!self().inners_run_strided()) return Batch::execute_out_of_place_with_scratch(input, output, scratch);
+        const std::size_t n = self().length();
+        if (auto checked =
+                check_out_of_place(input.size(), output.size(), n, scratch.size(), self().scratch_length());
+            !checked)
+            return checked;
+        run_groups(input.data(), output.data(), input.size() / n, n, scratch.data());
+        return {};
+    }
+
+    void transform_strided(T* data, std::size_t count, std::size_t stride, T* scratch) const final {
+        run_groups(data, data, count, stride, scratch);
+    }
+    bool runs_strided() const final { return self().inners_run_strided(); }
+
+    // One block at a time, the layout in the scratch.
+    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+        T* w = scratch.data();
+        self().fold(input.data(), w);
+        if (auto status = self().run_inners(w, w + self().length()); !status) return status;
+        self().combine(w, output.data());
+        return {};
+    }
+
+private:
+    const Self& self() const { return static_cast<const Self&>(*this); }
+
+    // `count` blocks `stride` apart from `in` to `out` (the same samples in place), a group at a time.
+    void run_groups(const T* in, T* out, std::size_t count, std::size_t stride, T* scratch) const {
+        const std::size_t n = self().length();
+        const std::size_t group = composite_group<T>(n);
+        T* copy = scratch;
+        for (std::size_t first = 0; first < count; first += group) {
+            const std::size_t blocks = std::min(group, count - first);
+            T* layouts = out + first * stride;
+            for (std::size_t b = 0; b < blocks; ++b) {
+                const T* x = in + (first + b) * stride;
+                T* w = layouts + b * stride;
+                if (x == w) x = std::copy_n(w, n, copy) - n;
+                self().fold(x, w);
+            }
+            self().run_inners_strided(layouts, blocks, stride, scratch + n);
+            for (std::size_t b = 0; b < blocks; ++b) {
+                T* w = layouts + b * stride;
+                std::copy_n(w, n, copy);
+                self().combine(copy, w);
+            }
+        }
+    }
+};
+
+}  // namespace velta
