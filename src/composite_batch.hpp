@@ -9,7 +9,8 @@
 //     void combine(const T* w, T* y) const;  // w: the layout, y: the outputs (never w)
 //     bool inners_run_strided() const;       // whether every inner executor offers it
 // where the inner runs take the scratch behind the first N samples of the
-// executor's own.
+// executor's own. A fold that reads each sample before it writes over it may
+// say so, `static constexpr bool folds_in_place = true;`, and is then given x = w.
 //
 // One block at a time, the layout lies in the first N samples of the scratch,
 // and an inner failure ends the call with the blocks before it done and the
@@ -84,6 +85,14 @@ public:
 private:
     const Self& self() const { return static_cast<const Self&>(*this); }
 
+    static constexpr bool fold_takes_its_layout = [] {
+        if constexpr (requires { Self::folds_in_place; }) {
+            return Self::folds_in_place;
+        } else {
+            return false;
+        }
+    }();
+
     // `count` blocks `stride` apart from `in` to `out` (the same samples in place), a group at a time.
     void run_groups(const T* in, T* out, std::size_t count, std::size_t stride, T* scratch) const {
         const std::size_t n = self().length();
@@ -95,7 +104,7 @@ private:
             for (std::size_t b = 0; b < blocks; ++b) {
                 const T* x = in + (first + b) * stride;
                 T* w = layouts + b * stride;
-                if (x == w) x = std::copy_n(w, n, copy) - n;
+                if (x == w && !fold_takes_its_layout) x = std::copy_n(w, n, copy) - n;
                 self().fold(x, w);
             }
             self().run_inners_strided(layouts, blocks, stride, scratch + n);

@@ -41,6 +41,8 @@ public:
     std::size_t length() const override { return fields_.n; }
     std::size_t scratch_length() const override { return fields_.scratch_length; }
 
+    // Each step of the fold reads the four samples it writes.
+    static constexpr bool folds_in_place = true;
     void fold(const T* x, T* w) const { fold_split_radix<T, Form>(fields_, x, w); }
     Status run_inners(T* w, T* scratch) const { return run_split_radix_inners(fields_, w, scratch); }
     void run_inners_strided(T* w, std::size_t count, std::size_t stride, T* scratch) const {

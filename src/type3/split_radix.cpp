@@ -15,20 +15,17 @@ Result<SplitRadixFields<T>> build_dct3_split_radix(std::size_t n, ExecutorHandle
 }
 
 // The step (kernels/split_radix_dct3.hpp states it) over the planned inner
-// executors, several indices per vector: the scratch holds the even part,
-// then a, then b, each transformed in place, then the inner executors' scratch.
+// executors, several indices per vector: the layout holds the even part, then
+// a, then b, each transformed in place by the inner runs.
 template <class T, TransformType Kind>
-Status run_split_radix_dct3(const SplitRadixFields<T>& fields, std::span<const T> input, std::span<T> output,
-                            std::span<T> scratch) {
+void fold_split_radix_dct3(const SplitRadixFields<T>& fields, const T* in, T* w) {
     using V = lanes::Vector<T>;
     constexpr std::size_t width = lanes::count<T>;
     constexpr bool sine = Kind == TransformType::Dst3;
     const std::size_t n = fields.n;
-    const std::size_t h = n / 2;
     const std::size_t m = n / 4;
-    const T* in = input.data();
-    T* even = scratch.data();
-    T* a = even + h;
+    T* even = w;
+    T* a = even + n / 2;
     T* b = a + m;
 
     // Sample i as the DCT-III step reads it, and width of them from i on.
@@ -64,23 +61,29 @@ Status run_split_radix_dct3(const SplitRadixFields<T>& fields, std::span<const T
         a[j] = x(4 * j - 1) + x(4 * j + 1);
         b[m - j] = x(4 * j - 1) - x(4 * j + 1);
     }
+}
 
-    // Steps 2 to 4: the quarter runs on a and b as one batch of two blocks.
-    const auto inner_scratch = scratch.subspan(n);
-    if (auto status = fields.half->execute_with_scratch({even, h}, inner_scratch.first(fields.half_scratch)); !status)
-        return status;
-    if (auto status = fields.quarter->execute_with_scratch({a, 2 * m}, inner_scratch.first(fields.quarter_scratch));
-        !status)
-        return status;
+// Steps 2 to 4 are the inner runs: the half on the even part, the quarter on
+// a and b as two blocks.
+template <class T, TransformType Kind>
+void combine_split_radix_dct3(const SplitRadixFields<T>& fields, const T* w, T* out) {
+    using V = lanes::Vector<T>;
+    constexpr std::size_t width = lanes::count<T>;
+    constexpr bool sine = Kind == TransformType::Dst3;
+    const std::size_t n = fields.n;
+    const std::size_t h = n / 2;
+    const std::size_t m = n / 4;
+    const T* even = w;
+    const T* a = even + h;
+    const T* b = a + m;
 
     // Step 5. B' = (-1)^j B[j]; u = c A + s B', v = s A - c B'. Whole vectors
     // start at even j, so lane parity is index parity in every store, also the
     // reversed ones (N, N/2 and j are even there).
     const Complex<T>* twiddles = fields.twiddles.data();
-    T* out = output.data();
     const V alternating = lanes::alternating<T>;
     auto signed_output = [alternating](V v) { return sine ? v * alternating : v; };
-    j = 0;
+    std::size_t j = 0;
     for (; j + width <= m; j += width) {
         const T* t = reinterpret_cast<const T*>(twiddles + j);
         const V low = lanes::load(t);
@@ -100,10 +103,10 @@ Status run_split_radix_dct3(const SplitRadixFields<T>& fields, std::span<const T
     }
     // The rest one index at a time (all of it below N = 4 * width).
     for (; j < m; ++j) {
-        const Complex<T> w = twiddles[j];
+        const Complex<T> t = twiddles[j];
         const T b_j = (j & 1) ? -b[j] : b[j];
-        const T u = w.re * a[j] + w.im * b_j;
-        const T v = w.im * a[j] - w.re * b_j;
+        const T u = t.re * a[j] + t.im * b_j;
+        const T v = t.im * a[j] - t.re * b_j;
         const bool odd = j & 1;
         auto put = [out](std::size_t k, bool odd_k, T value) { out[k] = sine && odd_k ? -value : value; };
         put(j, odd, even[j] + u);
@@ -111,7 +114,6 @@ Status run_split_radix_dct3(const SplitRadixFields<T>& fields, std::span<const T
         put(h - 1 - j, !odd, even[h - 1 - j] + v);
         put(h + j, odd, even[h - 1 - j] - v);
     }
-    return {};
 }
 
 template <class T, TransformType Kind>
@@ -125,8 +127,8 @@ Result<ExecutorHandle<T>> Type3SplitRadix<T, Kind>::create(std::size_t n, Execut
 #define VELTA_TYPE3_SPLIT_RADIX(T, Kind)                                                                             \
     template Result<SplitRadixFields<T>> build_dct3_split_radix<T, Kind>(std::size_t, ExecutorHandle<T>,             \
                                                                          ExecutorHandle<T>);                         \
-    template Status run_split_radix_dct3<T, Kind>(const SplitRadixFields<T>&, std::span<const T>, std::span<T>,      \
-                                                  std::span<T>);                                                     \
+    template void fold_split_radix_dct3<T, Kind>(const SplitRadixFields<T>&, const T*, T*);                          \
+    template void combine_split_radix_dct3<T, Kind>(const SplitRadixFields<T>&, const T*, T*);                       \
     template class Type3SplitRadix<T, Kind>;
 VELTA_TYPE3_SPLIT_RADIX(float, TransformType::Dct3)
 VELTA_TYPE3_SPLIT_RADIX(double, TransformType::Dct3)

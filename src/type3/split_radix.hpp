@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <span>
 
-#include "batch.hpp"
+#include "composite_batch.hpp"
 #include "executor.hpp"
 #include "split_radix_fields.hpp"
 
@@ -17,15 +17,15 @@ namespace velta {
 template <class T, TransformType Kind>
 Result<SplitRadixFields<T>> build_dct3_split_radix(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter);
 
-// One block, in place (input and output the same samples) or out of place; the
-// output is written only after the inner runs succeeded, so a failure leaves
-// the block as it was.
+// The two passes of one block around the inner runs: x into the layout w (the
+// even samples, then a and b for the quarters), and the outputs y from w transformed.
 template <class T, TransformType Kind>
-Status run_split_radix_dct3(const SplitRadixFields<T>& fields, std::span<const T> input, std::span<T> output,
-                            std::span<T> scratch);
+void fold_split_radix_dct3(const SplitRadixFields<T>& fields, const T* x, T* w);
+template <class T, TransformType Kind>
+void combine_split_radix_dct3(const SplitRadixFields<T>& fields, const T* w, T* y);
 
 template <class T, TransformType Kind>
-class Type3SplitRadix final : public BatchExecutor<Type3SplitRadix<T, Kind>, T> {
+class Type3SplitRadix final : public CompositeExecutor<Type3SplitRadix<T, Kind>, T> {
 public:
     // Over DCT-III executors of lengths N/2 and N/4, N a power of two >= 4.
     static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> half, ExecutorHandle<T> quarter);
@@ -34,9 +34,14 @@ public:
 
     std::size_t length() const override { return fields_.n; }
     std::size_t scratch_length() const override { return fields_.scratch_length; }
-    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
-        return run_split_radix_dct3<T, Kind>(fields_, input, output, scratch);
+
+    void fold(const T* x, T* w) const { fold_split_radix_dct3<T, Kind>(fields_, x, w); }
+    Status run_inners(T* w, T* scratch) const { return run_split_radix_inners(fields_, w, scratch); }
+    void run_inners_strided(T* w, std::size_t count, std::size_t stride, T* scratch) const {
+        run_split_radix_inners_strided(fields_, w, count, stride, scratch);
     }
+    void combine(const T* w, T* y) const { combine_split_radix_dct3<T, Kind>(fields_, w, y); }
+    bool inners_run_strided() const { return fields_.strided(); }
 
     const SplitRadixFields<T>& fields() const { return fields_; }
 

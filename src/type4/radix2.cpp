@@ -21,18 +21,31 @@ Result<ExecutorHandle<T>> Dct4OverHalfDct2<T, Halving>::create(std::size_t n, Ex
 template <class T, Dct4Halving Halving>
 Dct4OverHalfDct2<T, Halving>::Dct4OverHalfDct2(Table<T> pairs, ExecutorHandle<T> inner, std::size_t n,
                                                std::size_t scratch_length)
-    : pairs_(std::move(pairs)), inner_(std::move(inner)), n_(n), scratch_length_(scratch_length) {}
+    : pairs_(std::move(pairs)),
+      inner_(std::move(inner)),
+      inner_strided_(strided_blocks(*inner_)),
+      n_(n),
+      scratch_length_(scratch_length) {}
 
 template <class T, Dct4Halving Halving>
-Status Dct4OverHalfDct2<T, Halving>::transform_block(std::span<const T> input, std::span<T> output,
-                                                     std::span<T> scratch) const {
-    const std::size_t n = n_;
-    T* u = scratch.data();
-    dct4_radix2::pre_rotate<T>(input.data(), u, pairs_.data(), n);
-    if (auto status = inner_->execute_with_scratch({u, n}, scratch.subspan(n, scratch_length_ - n)); !status)
-        return status;
-    dct4_radix2::assemble<T>(u, output.data(), n);
-    return {};
+void Dct4OverHalfDct2<T, Halving>::fold(const T* x, T* u) const {
+    dct4_radix2::pre_rotate<T>(x, u, pairs_.data(), n_);
+}
+
+template <class T, Dct4Halving Halving>
+Status Dct4OverHalfDct2<T, Halving>::run_inners(T* u, T* scratch) const {
+    return inner_->execute_with_scratch({u, n_}, {scratch, scratch_length_ - n_});
+}
+
+template <class T, Dct4Halving Halving>
+void Dct4OverHalfDct2<T, Halving>::run_inners_strided(T* u, std::size_t count, std::size_t stride, T* scratch) const {
+    inner_strided_->transform_strided(u, count, stride, scratch);
+    inner_strided_->transform_strided(u + n_ / 2, count, stride, scratch);
+}
+
+template <class T, Dct4Halving Halving>
+void Dct4OverHalfDct2<T, Halving>::combine(const T* u, T* y) const {
+    dct4_radix2::assemble<T>(u, y, n_);
 }
 
 template class Dct4OverHalfDct2<float, Dct4Halving::PowerOfTwo>;

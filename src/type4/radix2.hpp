@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <span>
 
-#include "batch.hpp"
+#include "composite_batch.hpp"
 #include "executor.hpp"
 #include "memory.hpp"
 
@@ -18,7 +18,7 @@ namespace velta {
 enum class Dct4Halving { PowerOfTwo, TwiceOdd };
 
 template <class T, Dct4Halving Halving>
-class Dct4OverHalfDct2 final : public BatchExecutor<Dct4OverHalfDct2<T, Halving>, T> {
+class Dct4OverHalfDct2 final : public CompositeExecutor<Dct4OverHalfDct2<T, Halving>, T> {
 public:
     // Over a DCT-II of length N/2, whose handle it takes over; OutOfMemory(N/2)
     // when the table cannot be had, SizeOverflow when N plus the inner scratch
@@ -30,13 +30,22 @@ public:
     std::size_t length() const override { return n_; }
     // The pre-rotated block u (N samples), then the inner executor's scratch.
     std::size_t scratch_length() const override { return scratch_length_; }
-    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
+
+    // The pre-rotation into u, the DCT-II over both halves of u, and the
+    // assembly. Each pre-rotation step reads the two samples it writes.
+    static constexpr bool folds_in_place = true;
+    void fold(const T* x, T* u) const;
+    Status run_inners(T* u, T* scratch) const;
+    void run_inners_strided(T* u, std::size_t count, std::size_t stride, T* scratch) const;
+    void combine(const T* u, T* y) const;
+    bool inners_run_strided() const { return inner_strided_ != nullptr; }
 
     const ExecutorHandle<T>& inner() const { return inner_; }
 
 private:
     Table<T> pairs_;  // (cos, sin) of pi (2j+1) / (4N), j < N/2
     ExecutorHandle<T> inner_;
+    const StridedBlocks<T>* inner_strided_;
     std::size_t n_;
     std::size_t scratch_length_;
 };
