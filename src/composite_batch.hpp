@@ -10,7 +10,8 @@
 //     bool inners_run_strided() const;       // whether every inner executor offers it
 // where the inner runs take the scratch behind the first N samples of the
 // executor's own. A fold that reads each sample before it writes over it may
-// say so, `static constexpr bool folds_in_place = true;`, and is then given x = w.
+// say so, `static constexpr bool folds_in_place = true;`, and is then given
+// x = w; a combination likewise, `combines_in_place`, then given w = y.
 //
 // One block at a time, the layout lies in the first N samples of the scratch,
 // and an inner failure ends the call with the blocks before it done and the
@@ -85,9 +86,16 @@ public:
 private:
     const Self& self() const { return static_cast<const Self&>(*this); }
 
-    static constexpr bool fold_takes_its_layout = [] {
+    static constexpr bool in_place_fold = [] {
         if constexpr (requires { Self::folds_in_place; }) {
             return Self::folds_in_place;
+        } else {
+            return false;
+        }
+    }();
+    static constexpr bool in_place_combine = [] {
+        if constexpr (requires { Self::combines_in_place; }) {
+            return Self::combines_in_place;
         } else {
             return false;
         }
@@ -104,14 +112,13 @@ private:
             for (std::size_t b = 0; b < blocks; ++b) {
                 const T* x = in + (first + b) * stride;
                 T* w = layouts + b * stride;
-                if (x == w && !fold_takes_its_layout) x = std::copy_n(w, n, copy) - n;
+                if (x == w && !in_place_fold) x = std::copy_n(w, n, copy) - n;
                 self().fold(x, w);
             }
             self().run_inners_strided(layouts, blocks, stride, scratch + n);
             for (std::size_t b = 0; b < blocks; ++b) {
                 T* w = layouts + b * stride;
-                std::copy_n(w, n, copy);
-                self().combine(copy, w);
+                self().combine(in_place_combine ? w : std::copy_n(w, n, copy) - n, w);
             }
         }
     }

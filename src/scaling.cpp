@@ -1,11 +1,16 @@
 #include "scaling.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "batch.hpp"
 
 namespace velta {
 namespace {
+
+// Blocks per call of an inner executor that cannot fail: enough for the
+// widest vectors' lanes at every length, and a small table of saved edges.
+constexpr std::size_t scaled_group = 64;
 
 // The double nearest 1/sqrt(2); 1/sqrt(2.0) evaluates to the next lower double.
 constexpr double inverse_sqrt2 = 0.7071067811865476;
@@ -114,20 +119,25 @@ void apply_scaling(const ScalingPlan<T>& plan, std::span<T> block, SavedEdges<T>
     if (plan.last_weight) block[n - 1] = *plan.last_weight * block[n - 1];
 }
 
-// Each block runs through the inner executor on its own, after its edge inputs
-// are saved, so no per-call table of saved inputs is needed. An empty buffer
-// still goes to the inner executor once, so its scratch test is made.
+// Blocks whose inner run may fail run through the inner executor one at a
+// time, after their edge inputs are saved, so a failure leaves the blocks
+// after it untouched. When the inner executor cannot fail, a group of blocks
+// goes to it in one call (where its kernels run several blocks per vector),
+// their edges saved first. An empty buffer still goes to the inner executor
+// once, so its scratch test is made.
 template <class T>
 Status ScaledExecutor<T>::execute_with_scratch(std::span<T> data, std::span<T> scratch) const {
     const std::size_t n = length();
     // The size test comes first, so saving edges never reads past the buffer.
     if (auto checked = check_in_place(data.size(), n, scratch.size(), 0); !checked) return checked;
     if (data.empty()) return inner_->execute_with_scratch(data, scratch);
-    for (std::size_t start = 0; start < data.size(); start += n) {
-        const auto block = data.subspan(start, n);
-        const SavedEdges<T> saved = save_edges<T>(plan_.edge, block);
-        if (auto status = inner_->execute_with_scratch(block, scratch); !status) return status;
-        apply_scaling(plan_, block, saved);
+    const std::size_t group = inner_cannot_fail_ ? scaled_group : 1;
+    SavedEdges<T> saved[scaled_group];
+    for (std::size_t start = 0; start < data.size(); start += group * n) {
+        const auto blocks = data.subspan(start, std::min(group * n, data.size() - start));
+        for (std::size_t b = 0; b < blocks.size() / n; ++b) saved[b] = save_edges<T>(plan_.edge, blocks.subspan(b * n, n));
+        if (auto status = inner_->execute_with_scratch(blocks, scratch); !status) return status;
+        for (std::size_t b = 0; b < blocks.size() / n; ++b) apply_scaling(plan_, blocks.subspan(b * n, n), saved[b]);
     }
     return {};
 }
@@ -138,13 +148,17 @@ Status ScaledExecutor<T>::execute_out_of_place_with_scratch(std::span<const T> i
     const std::size_t n = length();
     if (auto checked = check_out_of_place_sizes(input.size(), output.size(), n); !checked) return checked;
     if (input.empty()) return inner_->execute_out_of_place_with_scratch(input, output, scratch);
-    for (std::size_t start = 0; start < input.size(); start += n) {
-        const auto source = input.subspan(start, n);
-        const auto destination = output.subspan(start, n);
-        const SavedEdges<T> saved = save_edges<T>(plan_.edge, source);
-        if (auto status = inner_->execute_out_of_place_with_scratch(source, destination, scratch); !status)
+    const std::size_t group = inner_cannot_fail_ ? scaled_group : 1;
+    SavedEdges<T> saved[scaled_group];
+    for (std::size_t start = 0; start < input.size(); start += group * n) {
+        const std::size_t length = std::min(group * n, input.size() - start);
+        const auto sources = input.subspan(start, length);
+        const auto destinations = output.subspan(start, length);
+        for (std::size_t b = 0; b < length / n; ++b) saved[b] = save_edges<T>(plan_.edge, sources.subspan(b * n, n));
+        if (auto status = inner_->execute_out_of_place_with_scratch(sources, destinations, scratch); !status)
             return status;
-        apply_scaling(plan_, destination, saved);
+        for (std::size_t b = 0; b < length / n; ++b)
+            apply_scaling(plan_, destinations.subspan(b * n, n), saved[b]);
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "executor.hpp"
+#include "strided_blocks.hpp"
 
 namespace velta {
 
@@ -38,7 +39,8 @@ struct SavedEdges {
 template <class T>
 class ScaledExecutor final : public DctExecutor<T> {
 public:
-    ScaledExecutor(ExecutorHandle<T> inner, ScalingPlan<T> plan) : inner_(std::move(inner)), plan_(plan) {}
+    ScaledExecutor(ExecutorHandle<T> inner, ScalingPlan<T> plan)
+        : inner_(std::move(inner)), inner_cannot_fail_(strided_blocks(*inner_) != nullptr), plan_(plan) {}
 
     Status execute(std::span<T> data) const override;
     Status execute_with_scratch(std::span<T> data, std::span<T> scratch) const override;
@@ -52,6 +54,7 @@ public:
 
 private:
     ExecutorHandle<T> inner_;
+    bool inner_cannot_fail_;
     ScalingPlan<T> plan_;
 };
 

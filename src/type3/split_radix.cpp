@@ -77,14 +77,20 @@ void combine_split_radix_dct3(const SplitRadixFields<T>& fields, const T* w, T* 
     const T* a = even + h;
     const T* b = a + m;
 
-    // Step 5. B' = (-1)^j B[j]; u = c A + s B', v = s A - c B'. Whole vectors
-    // start at even j, so lane parity is index parity in every store, also the
-    // reversed ones (N, N/2 and j are even there).
+    // Step 5. B' = (-1)^j B[j]; u = c A + s B', v = s A - c B'. Rotation j
+    // gives the outputs j, N-1-j, N/2-1-j and N/2+j; whole vectors start at
+    // even j, so lane parity is index parity in every store, also the reversed
+    // ones (N, N/2 and j are even there). The outputs N-1-j fall on b[M-1-j],
+    // so rotations j and M-1-j are computed together before either is stored:
+    // w may be `out`.
     const Complex<T>* twiddles = fields.twiddles.data();
     const V alternating = lanes::alternating<T>;
     auto signed_output = [alternating](V v) { return sine ? v * alternating : v; };
-    std::size_t j = 0;
-    for (; j + width <= m; j += width) {
+    // The outputs j.., N-width-j.., N/2-width-j.. and N/2+j.., as stored.
+    struct Outputs {
+        V front, back, middle_front, middle_back;
+    };
+    auto rotate = [&](std::size_t j) __attribute__((always_inline)) {
         const T* t = reinterpret_cast<const T*>(twiddles + j);
         const V low = lanes::load(t);
         const V high = lanes::load(t + width);
@@ -96,23 +102,53 @@ void combine_split_radix_dct3(const SplitRadixFields<T>& fields, const T* w, T* 
         const V v = s * a_j - c * b_j;
         const V e_low = lanes::load(even + j);
         const V e_high = lanes::reverse<T>(lanes::load(even + h - j - width));
-        lanes::store(out + j, signed_output(e_low + u));
-        lanes::store(out + n - j - width, signed_output(lanes::reverse<T>(e_low - u)));
-        lanes::store(out + h - j - width, signed_output(lanes::reverse<T>(e_high + v)));
-        lanes::store(out + h + j, signed_output(e_high - v));
+        return Outputs{signed_output(e_low + u), signed_output(lanes::reverse<T>(e_low - u)),
+                       signed_output(lanes::reverse<T>(e_high + v)), signed_output(e_high - v)};
+    };
+    auto store = [&](std::size_t j, const Outputs& y) __attribute__((always_inline)) {
+        lanes::store(out + j, y.front);
+        lanes::store(out + n - j - width, y.back);
+        lanes::store(out + h - j - width, y.middle_front);
+        lanes::store(out + h + j, y.middle_back);
+    };
+    if (m >= width) {
+        // M is a power of two: the vectors pair off, or one is its own mirror.
+        std::size_t j = 0;
+        for (; j < m - j - width; j += width) {
+            const std::size_t mirror = m - j - width;
+            const Outputs front = rotate(j);
+            const Outputs back = rotate(mirror);
+            store(j, front);
+            store(mirror, back);
+        }
+        if (j == m - j - width) store(j, rotate(j));
+        return;
     }
-    // The rest one index at a time (all of it below N = 4 * width).
-    for (; j < m; ++j) {
+    // Below N = 4 * width one index at a time, each with its mirror.
+    struct Single {
+        T front, back, middle_front, middle_back;
+    };
+    auto rotate_single = [&](std::size_t j) {
         const Complex<T> t = twiddles[j];
         const T b_j = (j & 1) ? -b[j] : b[j];
         const T u = t.re * a[j] + t.im * b_j;
         const T v = t.im * a[j] - t.re * b_j;
+        return Single{even[j] + u, even[j] - u, even[h - 1 - j] + v, even[h - 1 - j] - v};
+    };
+    auto store_single = [&](std::size_t j, const Single& y) {
         const bool odd = j & 1;
         auto put = [out](std::size_t k, bool odd_k, T value) { out[k] = sine && odd_k ? -value : value; };
-        put(j, odd, even[j] + u);
-        put(n - 1 - j, !odd, even[j] - u);
-        put(h - 1 - j, !odd, even[h - 1 - j] + v);
-        put(h + j, odd, even[h - 1 - j] - v);
+        put(j, odd, y.front);
+        put(n - 1 - j, !odd, y.back);
+        put(h - 1 - j, !odd, y.middle_front);
+        put(h + j, odd, y.middle_back);
+    };
+    for (std::size_t j = 0; 2 * j < m; ++j) {
+        const std::size_t mirror = m - 1 - j;
+        const Single front = rotate_single(j);
+        const Single back = rotate_single(mirror);
+        store_single(j, front);
+        if (mirror != j) store_single(mirror, back);
     }
 }
 

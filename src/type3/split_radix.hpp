@@ -40,6 +40,8 @@ public:
     void run_inners_strided(T* w, std::size_t count, std::size_t stride, T* scratch) const {
         run_split_radix_inners_strided(fields_, w, count, stride, scratch);
     }
+    // The combination reads both rotations whose outputs fall on a sample before it writes them.
+    static constexpr bool combines_in_place = true;
     void combine(const T* w, T* y) const { combine_split_radix_dct3<T, Kind>(fields_, w, y); }
     bool inners_run_strided() const { return fields_.strided(); }
 
