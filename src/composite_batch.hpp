@@ -32,17 +32,6 @@
 
 namespace velta {
 
-// Blocks per group: a multiple of the widest vector's lanes (32 bytes), and as
-// many as keep a group of layouts within 32 KiB, where the first-level cache
-// holds it while the inner executors pass over it.
-template <class T>
-constexpr std::size_t composite_group(std::size_t n) {
-    constexpr std::size_t lanes = 32 / sizeof(T);
-    constexpr std::size_t bytes = 32 * 1024;
-    const std::size_t fitting = bytes / (sizeof(T) * std::max<std::size_t>(n, 1));
-    return std::max(lanes, fitting - fitting % lanes);
-}
-
 template <class Self, class T>
 class CompositeExecutor : public BatchExecutor<Self, T>, public StridedBlocks<T> {
     using Batch = BatchExecutor<Self, T>;
@@ -104,7 +93,7 @@ private:
     // `count` blocks `stride` apart from `in` to `out` (the same samples in place), a group at a time.
     void run_groups(const T* in, T* out, std::size_t count, std::size_t stride, T* scratch) const {
         const std::size_t n = self().length();
-        const std::size_t group = composite_group<T>(n);
+        const std::size_t group = blocks_per_group<T>(n);
         T* copy = scratch;
         for (std::size_t first = 0; first < count; first += group) {
             const std::size_t blocks = std::min(group, count - first);

@@ -6,6 +6,7 @@
 // failure halfway through such a call.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 #include "executor.hpp"
@@ -25,6 +26,18 @@ public:
 protected:
     ~StridedBlocks() = default;
 };
+
+// Blocks of length n that a batch hands its inner executors at a time: a
+// multiple of the widest vector's lanes (32 bytes), and as many as keep them
+// within 32 KiB, where the first-level cache holds them while the inner
+// executors pass over them.
+template <class T>
+constexpr std::size_t blocks_per_group(std::size_t n) {
+    constexpr std::size_t lanes = 32 / sizeof(T);
+    constexpr std::size_t bytes = 32 * 1024;
+    const std::size_t fitting = bytes / (sizeof(T) * std::max<std::size_t>(n, 1));
+    return std::max(lanes, fitting - fitting % lanes);
+}
 
 // The strided form of `executor`, or nullptr when it has none.
 template <class T>

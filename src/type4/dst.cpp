@@ -1,5 +1,7 @@
 #include "dst.hpp"
 
+#include <algorithm>
+
 #include "lanes.hpp"
 #include "planners.hpp"
 
@@ -45,6 +47,39 @@ Status Dst4ViaDct4<T>::transform_block(std::span<const T> input, std::span<T> ou
         return status;
     negate_odd(output.data(), n_);
     return {};
+}
+
+template <class T>
+Status Dst4ViaDct4<T>::execute_with_scratch(std::span<T> data, std::span<T> scratch) const {
+    if (!dct4_cannot_fail_) return BatchExecutor<Dst4ViaDct4<T>, T>::execute_with_scratch(data, scratch);
+    if (auto checked = check_in_place(data.size(), n_, scratch.size(), scratch_length()); !checked) return checked;
+    run_groups(data.data(), data.data(), data.size() / n_, scratch);
+    return {};
+}
+
+template <class T>
+Status Dst4ViaDct4<T>::execute_out_of_place_with_scratch(std::span<const T> input, std::span<T> output,
+                                                         std::span<T> scratch) const {
+    if (!dct4_cannot_fail_)
+        return BatchExecutor<Dst4ViaDct4<T>, T>::execute_out_of_place_with_scratch(input, output, scratch);
+    if (auto checked = check_out_of_place(input.size(), output.size(), n_, scratch.size(), scratch_length());
+        !checked)
+        return checked;
+    run_groups(input.data(), output.data(), input.size() / n_, scratch);
+    return {};
+}
+
+template <class T>
+void Dst4ViaDct4<T>::run_groups(const T* in, T* out, std::size_t count, std::span<T> scratch) const {
+    const std::size_t group = blocks_per_group<T>(n_);
+    for (std::size_t first = 0; first < count; first += group) {
+        const std::size_t blocks = std::min(group, count - first);
+        T* y = out + first * n_;
+        for (std::size_t b = 0; b < blocks; ++b) reverse_into(in + (first + b) * n_, y + b * n_, n_);
+        // Cannot fail.
+        (void)dct4_->execute_with_scratch({y, blocks * n_}, scratch.first(dct4_->scratch_length()));
+        for (std::size_t b = 0; b < blocks; ++b) negate_odd(y + b * n_, n_);
+    }
 }
 
 template <class T>
