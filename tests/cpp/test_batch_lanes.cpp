@@ -1,0 +1,217 @@
+// Batches run several blocks per vector lane and hand composite executors'
+// inner executors whole groups of blocks; every block must still come out
+// with the bits it has alone. Each planned kind and length runs here as one
+// batch long enough to fill the widest lanes and to cross a group boundary,
+// against one call per block; kernels also at a stride; and the composites'
+// group path against their block-by-block path over the same inner executors.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "kernel_checks.hpp"
+#include "kernels/dct2_cache.hpp"
+#include "kernels/dct3_cache.hpp"
+#include "planners.hpp"
+#include "strided_blocks.hpp"
+#include "test_executors.hpp"
+#include "type2/split_radix.hpp"
+#include "type3/split_radix.hpp"
+#include "type4/dst.hpp"
+#include "type4/radix2.hpp"
+
+namespace velta {
+namespace {
+
+using testing::random_values;
+
+template <class T>
+bool same_bits(std::span<const T> a, std::span<const T> b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+// Blocks enough for two groups and a few more, and for the scaling wrapper's group of 64.
+template <class T>
+std::size_t batch_blocks(std::size_t n) {
+    return std::max<std::size_t>(blocks_per_group<T>(n) + 3, 67);
+}
+
+// Each block alone, out of place.
+template <class T>
+std::vector<T> one_block_at_a_time(const DctExecutor<T>& executor, const std::vector<T>& input) {
+    const std::size_t n = executor.length();
+    std::vector<T> output(input.size());
+    std::vector<T> scratch(executor.scratch_length());
+    for (std::size_t start = 0; start < input.size(); start += n) {
+        const auto status = executor.execute_out_of_place_with_scratch(std::span<const T>(input).subspan(start, n),
+                                                                       std::span<T>(output).subspan(start, n), scratch);
+        EXPECT_TRUE(status) << status.error().diagnostic();
+    }
+    return output;
+}
+
+// One batch out of place and in place against one call per block.
+template <class T>
+void expect_batch_bits(const DctExecutor<T>& executor, const std::string& name) {
+    const std::size_t n = executor.length();
+    const auto input = random_values<T>(batch_blocks<T>(n) * n, static_cast<unsigned>(n));
+    const auto expected = one_block_at_a_time(executor, input);
+    std::vector<T> scratch(executor.scratch_length());
+    std::vector<T> output(input.size());
+    ASSERT_TRUE(executor.execute_out_of_place_with_scratch(input, output, scratch));
+    EXPECT_TRUE(same_bits<T>(output, expected)) << name << " out of place";
+    auto data = input;
+    ASSERT_TRUE(executor.execute_with_scratch(data, scratch));
+    EXPECT_TRUE(same_bits<T>(data, expected)) << name << " in place";
+}
+
+// Blocks with gaps of 3 samples between them, transformed where they lie; the gaps keep their values.
+template <class T>
+void expect_strided_bits(const StridedBlocks<T>& strided, const DctExecutor<T>& executor, const std::string& name) {
+    const std::size_t n = executor.length();
+    const std::size_t stride = n + 3;
+    const std::size_t count = batch_blocks<T>(n);
+    const auto spread = random_values<T>(count * stride, static_cast<unsigned>(n) + 1);
+    auto data = spread;
+    std::vector<T> scratch(executor.scratch_length());
+    strided.transform_strided(data.data(), count, stride, scratch.data());
+    std::vector<T> expected = spread;
+    std::vector<T> block(n);
+    for (std::size_t b = 0; b < count; ++b) {
+        ASSERT_TRUE(executor.execute_out_of_place_with_scratch(std::span<const T>(spread).subspan(b * stride, n), block,
+                                                               scratch));
+        std::copy(block.begin(), block.end(), expected.begin() + static_cast<std::ptrdiff_t>(b * stride));
+    }
+    EXPECT_TRUE(same_bits<T>(data, expected)) << name << " at a stride";
+}
+
+const TransformType batched_kinds[] = {TransformType::Dct1, TransformType::Dct2, TransformType::Dct3,
+                                       TransformType::Dct4, TransformType::Dst2, TransformType::Dst3,
+                                       TransformType::Dst4, TransformType::Dct7, TransformType::Dst7};
+
+// Every kernel length, then composites of one and of several levels.
+std::vector<std::size_t> batched_lengths() {
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 2; n <= 64; ++n) lengths.push_back(n);
+    for (std::size_t n : {81, 100, 128, 216, 243, 256, 512, 1024, 2048}) lengths.push_back(n);
+    return lengths;
+}
+
+template <class T>
+class BatchLanes : public ::testing::Test {};
+using Precisions = ::testing::Types<float, double>;
+TYPED_TEST_SUITE(BatchLanes, Precisions);
+
+TYPED_TEST(BatchLanes, BatchesGiveEachBlockItsOwnBits) {
+    using T = TypeParam;
+    for (TransformType kind : batched_kinds) {
+        for (std::size_t n : batched_lengths()) {
+            const std::string name = testing::kind_name(kind) + " " + std::to_string(n);
+            auto plan = plan_transform<T>(kind, n, Scaling::None);
+            ASSERT_TRUE(plan) << name;
+            expect_batch_bits<T>(**plan, name);
+            if (const auto* strided = strided_blocks(**plan)) expect_strided_bits<T>(*strided, **plan, name);
+        }
+    }
+}
+
+TYPED_TEST(BatchLanes, ScaledBatchesGiveEachBlockItsOwnBits) {
+    using T = TypeParam;
+    for (TransformType kind : batched_kinds) {
+        for (std::size_t n : {8, 64, 1024}) {
+            auto plan = plan_transform<T>(kind, n, Scaling::Ortho);
+            ASSERT_TRUE(plan);
+            expect_batch_bits<T>(**plan, testing::kind_name(kind) + " " + std::to_string(n) + " ortho");
+        }
+    }
+}
+
+// Forwards to an executor but hides that it cannot fail, so a composite over
+// it runs block by block.
+template <class T>
+class Opaque final : public DctExecutor<T> {
+public:
+    explicit Opaque(ExecutorHandle<T> inner) : inner_(std::move(inner)) {}
+    Status execute(std::span<T> data) const override { return inner_->execute(data); }
+    Status execute_with_scratch(std::span<T> data, std::span<T> scratch) const override {
+        return inner_->execute_with_scratch(data, scratch);
+    }
+    Status execute_out_of_place(std::span<const T> input, std::span<T> output) const override {
+        return inner_->execute_out_of_place(input, output);
+    }
+    Status execute_out_of_place_with_scratch(std::span<const T> input, std::span<T> output,
+                                             std::span<T> scratch) const override {
+        return inner_->execute_out_of_place_with_scratch(input, output, scratch);
+    }
+    std::size_t length() const override { return inner_->length(); }
+    std::size_t scratch_length() const override { return inner_->scratch_length(); }
+
+private:
+    ExecutorHandle<T> inner_;
+};
+
+template <class T>
+ExecutorHandle<T> opaque(Result<ExecutorHandle<T>> inner) {
+    EXPECT_TRUE(inner);
+    return std::make_shared<const Opaque<T>>(*inner);
+}
+
+template <class T>
+ExecutorHandle<T> planned(Result<ExecutorHandle<T>> executor) {
+    EXPECT_TRUE(executor);
+    return *executor;
+}
+
+// Each composite built twice over the same planned inner executors: once as
+// they are, taking the group path, and once behind Opaque, block by block.
+TYPED_TEST(BatchLanes, GroupsGiveTheBitsOfBlockByBlock) {
+    using T = TypeParam;
+    struct Case {
+        std::string name;
+        ExecutorHandle<T> grouped;
+        ExecutorHandle<T> single;
+    };
+    std::vector<Case> cases;
+    // `build(wrap)` makes the composite over its inner executors, each passed through `wrap`.
+    auto add = [&cases](std::string name, auto build) {
+        auto grouped = build([](auto handle) { return planned(std::move(handle)); });
+        auto single = build([](auto handle) { return opaque(std::move(handle)); });
+        ASSERT_TRUE(grouped && single) << name;
+        cases.push_back({std::move(name), *grouped, *single});
+    };
+    for (std::size_t n : {16, 64, 1024}) {
+        const std::string length = " " + std::to_string(n);
+        auto split = [n](auto plan, auto create) {
+            return [n, plan, create](auto wrap) { return create(n, wrap(plan(n / 2)), wrap(plan(n / 4))); };
+        };
+        add("Dct2SplitRadix" + length, split(plan_dct2<T>, Dct2SplitRadix<T>::create));
+        add("Dst2SplitRadix" + length, split(plan_dct2<T>, Dst2SplitRadix<T>::create));
+        add("Dct3SplitRadix" + length, split(plan_dct3<T>, Dct3SplitRadix<T>::create));
+        add("Dst3SplitRadix" + length, split(plan_dct3<T>, Dst3SplitRadix<T>::create));
+        auto radix2 = [n](auto create) { return [n, create](auto wrap) { return create(n, wrap(plan_dct2<T>(n / 2))); }; };
+        add("Dct4Radix2" + length, radix2(Dct4Radix2<T>::create));
+        add("Dct4MixedRadix2" + length, radix2(Dct4MixedRadix2<T>::create));
+        add("Dst4ViaDct4" + length,
+            [n](auto wrap) { return make_executor<Dst4ViaDct4<T>>(wrap(plan_dct4<T>(n))); });
+    }
+    for (const Case& c : cases) {
+        const std::size_t n = c.grouped->length();
+        const auto input = random_values<T>(batch_blocks<T>(n) * n, 5);
+        std::vector<T> scratch(std::max(c.grouped->scratch_length(), c.single->scratch_length()));
+        std::vector<T> grouped(input.size());
+        std::vector<T> single(input.size());
+        ASSERT_TRUE(c.grouped->execute_out_of_place_with_scratch(input, grouped, scratch));
+        ASSERT_TRUE(c.single->execute_out_of_place_with_scratch(input, single, scratch));
+        EXPECT_TRUE(same_bits<T>(grouped, single)) << c.name << " out of place";
+        auto data = input;
+        ASSERT_TRUE(c.grouped->execute_with_scratch(data, scratch));
+        EXPECT_TRUE(same_bits<T>(data, single)) << c.name << " in place";
+    }
+}
+
+}  // namespace
+}  // namespace velta
