@@ -14,23 +14,24 @@
 
 namespace velta {
 
-// `transform_half(T* v)` runs the M-point DCT-II in place. `in` may equal `out`.
-template <class T, std::size_t M, class Half>
-inline void butterfly_dct2(const T* in, T* out, Half&& transform_half) {
+// `transform_half(V* v)` runs the M-point DCT-II in place. `in` may equal
+// `out`. The samples V are T, or several blocks side by side in lanes.
+template <class T, std::size_t M, class V, class Half>
+inline void butterfly_dct2(const V* in, V* out, Half&& transform_half) {
     static_assert(M % 2 == 1);
     constexpr std::size_t n = 2 * M;
-    T sums[M];
-    T differences[M];
+    V sums[M];
+    V differences[M];
     for (std::size_t i = 0; i < M; ++i) {
         sums[i] = in[i] + in[n - 1 - i];
         const bool positive = i % 4 == 0 || i % 4 == 3;
-        const T difference = positive ? in[i] - in[n - 1 - i] : in[n - 1 - i] - in[i];
+        const V difference = positive ? in[i] - in[n - 1 - i] : in[n - 1 - i] - in[i];
         differences[i] = difference * sqrt_half<T>();
     }
     transform_half(sums);
     transform_half(differences);
-    const T* s = sums;
-    const T* d = differences;
+    const V* s = sums;
+    const V* d = differences;
     for (std::size_t k = 0; k < M; ++k) out[2 * k] = s[k];
     out[M] = d[0];
     for (std::size_t r = 1; r <= (M - 1) / 2; ++r) {
@@ -40,15 +41,15 @@ inline void butterfly_dct2(const T* in, T* out, Half&& transform_half) {
 }
 
 // The 6-point DCT-II: the butterfly around two 3-point ones with s = sin(pi/3).
-template <class T>
-inline void dct2_6(const T* in, T* out, T s) {
-    butterfly_dct2<T, 3>(in, out, [s](T* v) { dct2_3(v, v, s); });
+template <class T, class V>
+inline void dct2_6(const V* in, V* out, T s) {
+    butterfly_dct2<T, 3>(in, out, [s](V* v) { dct2_3(v, v, s); });
 }
 
 // The DCT-II of 2M points, M >= 5: the butterfly around two folded direct evaluations.
-template <class T, std::size_t M>
-inline void dct2_twice_odd(const T* in, T* out) {
-    butterfly_dct2<T, M>(in, out, [](T* v) { folded_dct2<T, M>(v, v); });
+template <class T, std::size_t M, class V>
+inline void dct2_twice_odd(const V* in, V* out) {
+    butterfly_dct2<T, M>(in, out, [](V* v) { folded_dct2<T, M>(v, v); });
 }
 
 // Holds s = sin(pi/3) for its 3-point halves (see held_sin_pi_over_3).
@@ -56,7 +57,11 @@ template <class T>
 class Dct2Kernel6 final : public FixedKernel<Dct2Kernel6<T>, T, 6> {
 public:
     Dct2Kernel6() : s_(held_sin_pi_over_3<T>()) {}
-    void transform(const T* in, T* out) const { dct2_6(in, out, s_); }
+    // One block (V = T) or several side by side (V a vector of T).
+    template <class V>
+    void transform(const V* in, V* out) const {
+        dct2_6(in, out, s_);
+    }
 
 private:
     T s_;
@@ -66,7 +71,10 @@ private:
 template <class T, std::size_t M>
 class ButterflyDct2Kernel final : public FixedKernel<ButterflyDct2Kernel<T, M>, T, 2 * M> {
 public:
-    void transform(const T* in, T* out) const { dct2_twice_odd<T, M>(in, out); }
+    template <class V>
+    void transform(const V* in, V* out) const {
+        dct2_twice_odd<T, M>(in, out);
+    }
 };
 
 template <class T> using Dct2Kernel10 = ButterflyDct2Kernel<T, 5>;

@@ -189,13 +189,15 @@ class Evaluation {
 
 public:
     // out may equal v: every output is formed before the first is stored.
-    static void run(const T* v, T* out, const T* table) {
+    // The samples V are T, or several blocks side by side in lanes.
+    template <class V>
+    static void run(const V* v, V* out, const T* table) {
         [&]<std::size_t... P>(std::index_sequence<P...>) {
             // Each partial sum once per block.
-            const std::array<T, sizeof...(P)> partials{
+            const std::array<V, sizeof...(P)> partials{
                 sum_of_terms<true, P>(v, table, std::make_index_sequence<layout.partials[P].count - 1>{})...};
             [&]<std::size_t... K>(std::index_sequence<K...>) {
-                const std::array<T, size> x{output<K>(v, partials.data(), table)...};
+                const std::array<V, size> x{output<K>(v, partials.data(), table)...};
                 ((out[K] = x[K]), ...);
             }(std::make_index_sequence<size>{});
         }(std::make_index_sequence<layout.partial_count>{});
@@ -206,10 +208,10 @@ private:
         return partial ? layout.partials[k] : layout.outputs[k];
     }
 
-    template <std::size_t K>
-    static T output(const T* v, const T* partials, const T* table) {
+    template <std::size_t K, class V>
+    static V output(const V* v, const V* partials, const T* table) {
         constexpr const auto& o = layout.outputs[K];
-        T value = sum_of_terms<false, K>(v, table, std::make_index_sequence<o.count - 1>{});
+        V value = sum_of_terms<false, K>(v, table, std::make_index_sequence<o.count - 1>{});
         [&]<std::size_t... S>(std::index_sequence<S...>) {
             ((value = add<o.shared[S].negative>(value, partials[o.shared[S].index])), ...);
         }(std::make_index_sequence<o.shared_count>{});
@@ -217,10 +219,10 @@ private:
     }
 
     // The terms of an output (or of a partial sum) from left to right.
-    template <bool Partial, std::size_t K, std::size_t... J>
-    static T sum_of_terms(const T* v, const T* table, std::index_sequence<J...>) {
+    template <bool Partial, std::size_t K, class V, std::size_t... J>
+    static V sum_of_terms(const V* v, const T* table, std::index_sequence<J...>) {
         constexpr const auto& first = entry(Partial, K).terms[0];
-        T sum = term<Partial, K, 0>(v, table, std::make_index_sequence<first.count - 1>{});
+        V sum = term<Partial, K, 0>(v, table, std::make_index_sequence<first.count - 1>{});
         if constexpr (first.negative) sum = -sum;
         ((sum = add<entry(Partial, K).terms[J + 1].negative>(
               sum, term<Partial, K, J + 1>(v, table,
@@ -229,22 +231,22 @@ private:
         return sum;
     }
 
-    template <bool Partial, std::size_t K, std::size_t J, std::size_t... I>
-    static T term(const T* v, const T* table, std::index_sequence<I...>) {
+    template <bool Partial, std::size_t K, std::size_t J, class V, std::size_t... I>
+    static V term(const V* v, const T* table, std::index_sequence<I...>) {
         constexpr const auto& t = entry(Partial, K).terms[J];
-        T sum = v[t.input[0]];
+        V sum = v[t.input[0]];
         ((sum = add<t.flipped[I + 1]>(sum, v[t.input[I + 1]])), ...);
         return times<t.magnitude>(sum, table);
     }
 
-    template <bool Subtract>
-    static T add(T a, T b) {
+    template <bool Subtract, class V>
+    static V add(V a, V b) {
         if constexpr (Subtract) return a - b;
         else return a + b;
     }
 
-    template <std::uint8_t Magnitude>
-    static T times(T value, const T* table) {
+    template <std::uint8_t Magnitude, class V>
+    static V times(V value, const T* table) {
         if constexpr (Magnitude == kOne) return value;
         else if constexpr (Magnitude == kTwo) return T(2) * value;
         else if constexpr (Magnitude == kHalf) return value * T(0.5);

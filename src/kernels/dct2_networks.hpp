@@ -3,7 +3,7 @@
 //
 //     Dct2Network<T, H>::state_size       values of state
 //     Dct2Network<T, H>::fill(T* state)   builds them as the kernel does
-//     Dct2Network<T, H>::run(in, out, state)
+//     Dct2Network<T, H>::run(in, out, state)   // in, out: T, or several blocks side by side in lanes
 //
 // run is the very function the kernel's transform calls, so code that runs
 // the network inline (the even DCT-IV kernels) gives the kernel's bits.
@@ -27,7 +27,10 @@ template <class T>
 struct Dct2Network<T, 1> {
     static constexpr std::size_t state_size = 0;
     static void fill(T*) {}
-    [[gnu::always_inline]] static void run(const T* in, T* out, const T*) { out[0] = in[0]; }
+    template <class V>
+    [[gnu::always_inline]] static void run(const V* in, V* out, const T*) {
+        out[0] = in[0];
+    }
 };
 
 template <class T, std::size_t H>
@@ -35,7 +38,8 @@ template <class T, std::size_t H>
 struct Dct2Network<T, H> {
     static constexpr std::size_t state_size = SplitRadixLayout<H>::size;
     static void fill(T* state) { fill_split_radix_state<T, H>(state); }
-    [[gnu::always_inline]] static void run(const T* in, T* out, const T* state) {
+    template <class V>
+    [[gnu::always_inline]] static void run(const V* in, V* out, const T* state) {
         split_radix_dct2<T, H>(in, out, state);
     }
 };
@@ -44,14 +48,20 @@ template <class T>
 struct Dct2Network<T, 3> {
     static constexpr std::size_t state_size = 1;
     static void fill(T* state) { state[0] = held_sin_pi_over_3<T>(); }
-    [[gnu::always_inline]] static void run(const T* in, T* out, const T* state) { dct2_3(in, out, state[0]); }
+    template <class V>
+    [[gnu::always_inline]] static void run(const V* in, V* out, const T* state) {
+        dct2_3(in, out, state[0]);
+    }
 };
 
 template <class T>
 struct Dct2Network<T, 6> {
     static constexpr std::size_t state_size = 1;
     static void fill(T* state) { state[0] = held_sin_pi_over_3<T>(); }
-    [[gnu::always_inline]] static void run(const T* in, T* out, const T* state) { dct2_6(in, out, state[0]); }
+    template <class V>
+    [[gnu::always_inline]] static void run(const V* in, V* out, const T* state) {
+        dct2_6(in, out, state[0]);
+    }
 };
 
 template <class T, std::size_t H>
@@ -59,7 +69,10 @@ template <class T, std::size_t H>
 struct Dct2Network<T, H> {
     static constexpr std::size_t state_size = 0;
     static void fill(T*) {}
-    [[gnu::always_inline]] static void run(const T* in, T* out, const T*) { folded_dct2<T, H>(in, out); }
+    template <class V>
+    [[gnu::always_inline]] static void run(const V* in, V* out, const T*) {
+        folded_dct2<T, H>(in, out);
+    }
 };
 
 template <class T, std::size_t H>
@@ -67,7 +80,10 @@ template <class T, std::size_t H>
 struct Dct2Network<T, H> {
     static constexpr std::size_t state_size = 0;
     static void fill(T*) {}
-    [[gnu::always_inline]] static void run(const T* in, T* out, const T*) { dct2_twice_odd<T, H / 2>(in, out); }
+    template <class V>
+    [[gnu::always_inline]] static void run(const V* in, V* out, const T*) {
+        dct2_twice_odd<T, H / 2>(in, out);
+    }
 };
 
 template <class T, std::size_t H>
@@ -77,7 +93,8 @@ struct Dct2Network<T, H> {
     static constexpr std::size_t q = H / 3;
     static constexpr std::size_t state_size = prime_factor::state_size<p, q>();
     static void fill(T* state) { prime_factor::fill_state<T, p, q>(state); }
-    [[gnu::always_inline]] static void run(const T* in, T* out, const T* state) {
+    template <class V>
+    [[gnu::always_inline]] static void run(const V* in, V* out, const T* state) {
         prime_factor_dct2<T, p, q>(in, out, state);
     }
 };

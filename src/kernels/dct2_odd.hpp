@@ -14,7 +14,11 @@ template <class T>
 class Dct2Kernel3 final : public FixedKernel<Dct2Kernel3<T>, T, 3> {
 public:
     Dct2Kernel3() : s_(held_sin_pi_over_3<T>()) {}
-    void transform(const T* in, T* out) const { dct2_3(in, out, s_); }
+    // One block (V = T) or several side by side (V a vector of T).
+    template <class V>
+    void transform(const V* in, V* out) const {
+        dct2_3(in, out, s_);
+    }
 
 private:
     T s_;
@@ -24,7 +28,10 @@ private:
 template <class T, std::size_t N>
 class FoldedDct2Kernel final : public FixedKernel<FoldedDct2Kernel<T, N>, T, N> {
 public:
-    void transform(const T* in, T* out) const { folded_dct2<T, N>(in, out); }
+    template <class V>
+    void transform(const V* in, V* out) const {
+        folded_dct2<T, N>(in, out);
+    }
 };
 
 template <class T> using Dct2Kernel5 = FoldedDct2Kernel<T, 5>;

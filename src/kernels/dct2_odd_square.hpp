@@ -27,7 +27,11 @@ public:
 
     std::span<const T, kTableSize> tables() const { return tables_; }
 
-    void transform(const T* in, T* out) const { odd_square::step<T, P>(in, out, tables_.data()); }
+    // One block (V = T) or several side by side (V a vector of T).
+    template <class V>
+    void transform(const V* in, V* out) const {
+        odd_square::step<T, P>(in, out, tables_.data());
+    }
 
 private:
     std::array<T, kTableSize> tables_;

@@ -72,8 +72,8 @@ StageConstants<T, P> stage_constants(const T* state) {
 }
 
 // The q-point DCT-II of the rows.
-template <class T, std::size_t P, std::size_t Q>
-void inner_dct2(const T* in, T* out, const T* state) {
+template <class T, std::size_t P, std::size_t Q, class V>
+void inner_dct2(const V* in, V* out, const T* state) {
     if constexpr (is_power_of_two(Q)) {
         split_radix_dct2<T, Q>(in, out, state);
     } else if constexpr (Q == 6) {
@@ -85,12 +85,13 @@ void inner_dct2(const T* in, T* out, const T* state) {
 
 }  // namespace prime_factor
 
-// The prime-factor DCT-II of P Q points over the state of prime_factor::fill_state.
-template <class T, std::size_t P, std::size_t Q>
-inline void prime_factor_dct2(const T* in, T* out, const T* state) {
+// The prime-factor DCT-II of P Q points over the state of
+// prime_factor::fill_state. The samples V are T, or several blocks side by side in lanes.
+template <class T, std::size_t P, std::size_t Q, class V>
+inline void prime_factor_dct2(const V* in, V* out, const T* state) {
     prime_factor::transform<T, P, Q, prime_factor::stage_first(P, Q)>(
         in, out, prime_factor::stage_constants<T, P, Q>(state),
-        [state](const T* inner_in, T* inner_out) { prime_factor::inner_dct2<T, P, Q>(inner_in, inner_out, state); });
+        [state](const V* inner_in, V* inner_out) { prime_factor::inner_dct2<T, P, Q>(inner_in, inner_out, state); });
 }
 
 template <class T, std::size_t P, std::size_t Q>
@@ -102,7 +103,11 @@ public:
 
     std::span<const T, kStateSize> state() const { return state_; }
 
-    void transform(const T* in, T* out) const { prime_factor_dct2<T, P, Q>(in, out, state_.data()); }
+    // One block (V = T) or several side by side (V a vector of T).
+    template <class V>
+    void transform(const V* in, V* out) const {
+        prime_factor_dct2<T, P, Q>(in, out, state_.data());
+    }
 
 private:
     std::array<T, kStateSize> state_;

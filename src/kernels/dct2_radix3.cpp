@@ -48,20 +48,6 @@ Dct2Kernel243<T>::Dct2Kernel243() : inner_(shared_instance<Dct2Kernel81<T>>()) {
     fill_radix3_rows<T>(243, rows_);
 }
 
-template <class T>
-void Dct2Kernel243<T>::transform(const T* in, T* out) const {
-    std::array<T, 243> work;
-    T* u = work.data();
-    T* p = u + 81;
-    T* q = p + 81;
-    radix3::fold<T, 81>(in, rows_.data(), u, p, q);
-    // Exactly one block each: these calls cannot fail.
-    (void)inner_->execute(std::span<T>(u, 81));
-    (void)inner_->execute(std::span<T>(p, 81));
-    (void)inner_->execute(std::span<T>(q, 81));
-    radix3::recombine<T, 81>(u, p, q, out);
-}
-
 VELTA_RADIX3_DCT2_KERNELS(, float)
 VELTA_RADIX3_DCT2_KERNELS(, double)
 

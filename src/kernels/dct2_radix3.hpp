@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <span>
+#include <type_traits>
 
 #include "executor.hpp"
 #include "kernel_cache.hpp"
@@ -27,14 +29,14 @@ void fill_dct2_kernel27_twiddles(std::span<double, 36> out);
 
 namespace radix3 {
 
-template <class T>
-inline void nine_point(const T* in, T* out) {
+template <class T, class V>
+inline void nine_point(const V* in, V* out) {
     folded_dct2<T, 9>(in, out);
 }
 
-template <class T>
-inline void twenty_seven_point(const T* in, T* out, const T* rows27) {
-    step<T, 9>(in, out, rows27, nine_point<T>);
+template <class T, class V>
+inline void twenty_seven_point(const V* in, V* out, const T* rows27) {
+    step<T, 9>(in, out, rows27, nine_point<T, V>);
 }
 
 }  // namespace radix3
@@ -47,7 +49,11 @@ public:
 
     std::span<const T, 36> table() const { return rows_; }
 
-    void transform(const T* in, T* out) const { radix3::twenty_seven_point(in, out, rows_.data()); }
+    // One block (V = T) or several side by side (V a vector of T).
+    template <class V>
+    void transform(const V* in, V* out) const {
+        radix3::twenty_seven_point(in, out, rows_.data());
+    }
 
 private:
     std::array<T, 36> rows_;
@@ -62,12 +68,12 @@ public:
 
     std::span<const T, 144> table() const { return rows_; }
 
-    void transform(const T* in, T* out) const {
+    template <class V>
+    void transform(const V* in, V* out) const {
         const T* rows27 = rows_.data();
-        radix3::step<T, 27>(in, out, rows_.data() + 36,
-                            [rows27](const T* inner_in, T* inner_out) {
-                                radix3::twenty_seven_point(inner_in, inner_out, rows27);
-                            });
+        radix3::step<T, 27>(in, out, rows_.data() + 36, [rows27](const V* inner_in, V* inner_out) {
+            radix3::twenty_seven_point(inner_in, inner_out, rows27);
+        });
     }
 
 private:
@@ -81,13 +87,27 @@ class Dct2Kernel243 final : public FixedKernel<Dct2Kernel243<T>, T, 243> {
 public:
     Dct2Kernel243();
 
-    const ExecutorHandle<T>& inner() const { return inner_; }
+    const std::shared_ptr<const Dct2Kernel81<T>>& inner() const { return inner_; }
     std::span<const T, 324> table() const { return rows_; }
 
-    void transform(const T* in, T* out) const;
+    // One block (V = T) or several side by side (V a vector of T).
+    template <class V>
+    void transform(const V* in, V* out) const {
+        V work[243];
+        V* u = work;
+        V* p = u + 81;
+        V* q = p + 81;
+        radix3::fold<T, 81>(in, rows_.data(), u, p, q);
+        if constexpr (std::is_same_v<V, T>) {
+            inner_->transform_strided(work, 3, 81, nullptr);
+        } else {
+            for (V* block : {u, p, q}) inner_->transform(block, block);
+        }
+        radix3::recombine<T, 81>(u, p, q, out);
+    }
 
 private:
-    ExecutorHandle<T> inner_;
+    std::shared_ptr<const Dct2Kernel81<T>> inner_;
     std::array<T, 324> rows_;
 };
 

@@ -43,14 +43,6 @@ Dct2Kernel216<T>::Dct2Kernel216() : inner_(shared_instance<Dct2Kernel36<T>>()) {
     fill_radix6_rows<T>(216, rows_);
 }
 
-template <class T>
-void Dct2Kernel216<T>::transform(const T* in, T* out, T* work) const {
-    radix6::fold<T, 36>(in, rows_.data(), work);
-    // Six whole blocks of the inner length: this call cannot fail.
-    (void)inner_->execute(std::span<T>(work, 216));
-    radix6::recombine<T, 36>(work, out);
-}
-
 VELTA_RADIX6_DCT2_KERNELS(, float)
 VELTA_RADIX6_DCT2_KERNELS(, double)
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <type_traits>
 
 #include "butterflies.hpp"
 #include "executor.hpp"
@@ -33,10 +34,11 @@ public:
 
     std::span<const T, kStateSize> state() const { return state_; }
 
-    void transform(const T* in, T* out) const {
+    // One block (V = T) or several side by side (V a vector of T).
+    template <class V>
+    void transform(const V* in, V* out) const {
         const T s = state_[kStateSize - 1];
-        radix6::step<T, 6>(in, out, state_.data(),
-                           [s](const T* inner_in, T* inner_out) { dct2_6(inner_in, inner_out, s); });
+        radix6::step<T, 6>(in, out, state_.data(), [s](const V* inner_in, V* inner_out) { dct2_6(inner_in, inner_out, s); });
     }
 
 private:
@@ -45,7 +47,8 @@ private:
 
 // Folds into six 36-point blocks in its work area, transforms them with one
 // call of the shared 36-point kernel, and recombines. Reports a scratch of
-// 216, which execute_with_scratch requires and works in.
+// 216, which execute_with_scratch requires and works in; several blocks side
+// by side work in a stack area of their own.
 template <class T>
 class Dct2Kernel216 final : public FixedKernel<Dct2Kernel216<T>, T, 216, 216, KernelScratch::WorkArea> {
 public:
@@ -53,13 +56,28 @@ public:
 
     Dct2Kernel216();
 
-    const ExecutorHandle<T>& inner() const { return inner_; }
+    const std::shared_ptr<const Dct2Kernel36<T>>& inner() const { return inner_; }
     std::span<const T, kTableSize> table() const { return rows_; }
 
-    void transform(const T* in, T* out, T* work) const;
+    // One block in `work` (216 samples), or several side by side in lanes.
+    template <class V>
+    void transform(const V* in, V* out, V* work) const {
+        radix6::fold<T, 36>(in, rows_.data(), work);
+        if constexpr (std::is_same_v<V, T>) {
+            inner_->transform_strided(work, 6, 36, nullptr);
+        } else {
+            for (std::size_t b = 0; b < 6; ++b) inner_->transform(work + 36 * b, work + 36 * b);
+        }
+        radix6::recombine<T, 36>(work, out);
+    }
+    template <class V>
+    void transform(const V* in, V* out) const {
+        V work[216];
+        transform(in, out, work);
+    }
 
 private:
-    ExecutorHandle<T> inner_;
+    std::shared_ptr<const Dct2Kernel36<T>> inner_;
     std::array<T, kTableSize> rows_;
 };
 

@@ -27,9 +27,11 @@ public:
 
     const std::array<T, kTableSize>& table() const { return table_; }
 
-    void transform(const T* in, T* out) const {
-        if constexpr (requires(std::array<T, Map::size> v) { Map::fold(in, v.data()); }) {
-            std::array<T, Map::size> v;
+    // One block (V = T) or several side by side (V a vector of T).
+    template <class V>
+    void transform(const V* in, V* out) const {
+        if constexpr (requires(std::array<V, Map::size> v) { Map::fold(in, v.data()); }) {
+            std::array<V, Map::size> v;
             Map::fold(in, v.data());
             coefficients::Evaluation<Map, T>::run(v.data(), out, table_.data());
         } else {

@@ -91,8 +91,8 @@ constexpr T table_constant(std::size_t a) {
 }
 
 // acc +- c_J * w[J] (or +- w[J], or nothing) for the coefficient of output K.
-template <class T, std::size_t N, bool Cosine, std::size_t K, std::size_t J>
-inline void accumulate(T& acc, const T* w) {
+template <class T, std::size_t N, bool Cosine, std::size_t K, std::size_t J, class V>
+inline void accumulate(V& acc, const V* w) {
     constexpr Coefficient c = coefficient<N, Cosine, K, J>();
     constexpr T value = c.a == 0 ? T(0) : table_constant<T, N, Cosine>(c.a);
     if constexpr (c.factor == Factor::PlusOne) {
@@ -108,20 +108,20 @@ inline void accumulate(T& acc, const T* w) {
 
 // sum_j coefficient_j * w[j] for j = 1 .. m, in increasing j. The j = 1 term
 // of every output is a genuine table product: N is odd and 0 < K < N.
-template <class T, std::size_t N, bool Cosine, std::size_t K, std::size_t... J>
-inline T folded_sum(const T* w, std::index_sequence<J...>) {
+template <class T, std::size_t N, bool Cosine, std::size_t K, class V, std::size_t... J>
+inline V folded_sum(const V* w, std::index_sequence<J...>) {
     constexpr Coefficient first = coefficient<N, Cosine, K, 1>();
     static_assert(first.factor == Factor::PlusTable || first.factor == Factor::MinusTable);
     constexpr T first_value = table_constant<T, N, Cosine>(first.a);
-    T acc = first.factor == Factor::PlusTable ? first_value * w[1] : -(first_value * w[1]);
+    V acc = first.factor == Factor::PlusTable ? first_value * w[1] : -(first_value * w[1]);
     (accumulate<T, N, Cosine, K, J + 2>(acc, w), ...);
     return acc;
 }
 
-template <class T, std::size_t N, std::size_t K>
-inline T output(T middle, const T* u, const T* v) {
+template <class T, std::size_t N, std::size_t K, class V>
+inline V output(V middle, const V* u, const V* v) {
     constexpr std::size_t m = (N - 1) / 2;
-    T bracket;
+    V bracket;
     if constexpr (K % 2 == 0) {
         bracket = middle + folded_sum<T, N, true, K>(u, std::make_index_sequence<m - 1>{});
     } else {
@@ -134,27 +134,28 @@ inline T output(T middle, const T* u, const T* v) {
     }
 }
 
-template <class T, std::size_t N, std::size_t... K>
-inline void write_outputs(T middle, const T* u, const T* v, T* out, std::index_sequence<K...>) {
+template <class T, std::size_t N, class V, std::size_t... K>
+inline void write_outputs(V middle, const V* u, const V* v, V* out, std::index_sequence<K...>) {
     ((out[K + 1] = output<T, N, K + 1>(middle, u, v)), ...);
 }
 
 }  // namespace odd_dct2
 
-// The folded direct evaluation for odd N >= 5 with the constants of OddDct2Constants<N>.
-template <class T, std::size_t N>
-inline void folded_dct2(const T* in, T* out) {
+// The folded direct evaluation for odd N >= 5 with the constants of
+// OddDct2Constants<N>. The samples V are T, or several blocks side by side in lanes.
+template <class T, std::size_t N, class V>
+inline void folded_dct2(const V* in, V* out) {
     static_assert(N % 2 == 1 && N >= 5);
     constexpr std::size_t m = (N - 1) / 2;
     // Index 0 unused so that u[j], v[j] read as in the formulas.
-    T u[m + 1];
-    T v[m + 1];
-    const T middle = in[m];
+    V u[m + 1];
+    V v[m + 1];
+    const V middle = in[m];
     for (std::size_t j = 1; j <= m; ++j) {
         u[j] = in[m - j] + in[m + j];
         v[j] = in[m - j] - in[m + j];
     }
-    T sum = u[1];
+    V sum = u[1];
     for (std::size_t j = 2; j <= m; ++j) sum = sum + u[j];
     out[0] = middle + sum;
     odd_dct2::write_outputs<T, N>(middle, u, v, out, std::make_index_sequence<N - 1>{});
@@ -162,11 +163,11 @@ inline void folded_dct2(const T* in, T* out) {
 
 // The 3-point variant with the held s = sin(pi/3): X_2 is formed directly
 // (not as a negated bracket), so an all-zero block gives +0 everywhere.
-template <class T>
-inline void dct2_3(const T* in, T* out, T s) {
-    const T sum = in[0] + in[2];
-    const T difference = in[0] - in[2];
-    const T middle = in[1];
+template <class T, class V>
+inline void dct2_3(const V* in, V* out, T s) {
+    const V sum = in[0] + in[2];
+    const V difference = in[0] - in[2];
+    const V middle = in[1];
     out[0] = middle + sum;
     out[1] = s * difference;
     out[2] = T(0.5) * sum - middle;

@@ -75,28 +75,29 @@ struct Weights {
 };
 
 // One block: `tables` is the tangent table followed by the cosine table.
-// All inputs are read before the first output is written.
-template <class T, std::size_t P>
-inline void step(const T* x, T* out, const T* tables) {
+// All inputs are read before the first output is written. The samples V are
+// T, or several blocks side by side in lanes.
+template <class T, std::size_t P, class V>
+inline void step(const V* x, V* out, const T* tables) {
     constexpr std::size_t n = P;
     constexpr std::size_t c = (P - 1) / 2;
     constexpr std::size_t row_length = 2 * c;
     using W = Weights<T, P>;
 
     // Fold (index e = 0 unused so that a[e], b[e] read as in the formulas).
-    T u[n], a[c + 1][n], b[c + 1][n];
+    V u[n], a[c + 1][n], b[c + 1][n];
 #pragma GCC unroll 16
     for (std::size_t j = 0; j < n; ++j) {
-        const T* group = x + P * j;
+        const V* group = x + P * j;
         u[j] = group[c];
 #pragma GCC unroll 16
         for (std::size_t e = 1; e <= c; ++e) {
-            const T low = group[c - e], high = group[c + e];
+            const V low = group[c - e], high = group[c + e];
             a[e][j] = low + high;
             b[e][j] = j % 2 == 0 ? low - high : high - low;
         }
     }
-    T u_hat[n], a_hat[c + 1][n], b_hat[c + 1][n];
+    V u_hat[n], a_hat[c + 1][n], b_hat[c + 1][n];
     folded_dct2<T, n>(u, u_hat);
 #pragma GCC unroll 16
     for (std::size_t e = 1; e <= c; ++e) {
@@ -107,7 +108,7 @@ inline void step(const T* x, T* out, const T* tables) {
     // Outputs at the multiples of n, from the zero-frequency values alone.
 #pragma GCC unroll 16
     for (std::size_t w = 0; w < P; ++w) {
-        T acc;
+        V acc;
         if (w % 2 == 0) {
             acc = u_hat[0];
 #pragma GCC unroll 16
@@ -126,30 +127,30 @@ inline void step(const T* x, T* out, const T* tables) {
     constexpr T two = T(2);
 #pragma GCC unroll 16
     for (std::size_t t = 1; t < n; ++t) {
-        T f[c + 1], h[c + 1];
+        V f[c + 1], h[c + 1];
 #pragma GCC unroll 16
         for (std::size_t e = 1; e <= c; ++e) {
             const std::size_t at = (t - 1) * row_length + 2 * (c - e);
-            const T a_t = a_hat[e][t], b_t = b_hat[e][n - t];
+            const V a_t = a_hat[e][t], b_t = b_hat[e][n - t];
             f[e] = cosines[at] * (a_t + tangents[at] * b_t);
             h[e] = cosines[at + 1] * (b_t + tangents[at + 1] * a_t);
         }
-        T sum = u_hat[t];
+        V sum = u_hat[t];
 #pragma GCC unroll 16
         for (std::size_t e = 1; e <= c; ++e) sum = sum + f[e];
         out[t] = sum;
-        T previous = sum;
+        V previous = sum;
 #pragma GCC unroll 16
         for (std::size_t m = 1; m <= c; ++m) {
-            T h_sum = W::on_h[m][1] * h[1];
+            V h_sum = W::on_h[m][1] * h[1];
 #pragma GCC unroll 16
             for (std::size_t e = 2; e <= c; ++e) h_sum = h_sum + W::on_h[m][e] * h[e];
-            const T below = (m % 2 == 1 ? two : -two) * h_sum - previous;
+            const V below = (m % 2 == 1 ? two : -two) * h_sum - previous;
             out[2 * n * m - t] = below;
-            T f_sum = u_hat[t];
+            V f_sum = u_hat[t];
 #pragma GCC unroll 16
             for (std::size_t e = 1; e <= c; ++e) f_sum = f_sum + W::on_f[m][e] * f[e];
-            const T above = (m % 2 == 1 ? -two : two) * f_sum - below;
+            const V above = (m % 2 == 1 ? -two : two) * f_sum - below;
             out[2 * n * m + t] = above;
             previous = above;
         }

@@ -129,8 +129,8 @@ struct StageWeights {
 };
 
 // acc + sign * (constant * value), or the signed product alone for the first term.
-template <class T>
-inline T signed_accumulate(bool first, T acc, bool negative, T product) {
+template <class V>
+inline V signed_accumulate(bool first, V acc, bool negative, V product) {
     if (first) return negative ? -product : product;
     return negative ? acc - product : acc + product;
 }
@@ -138,29 +138,30 @@ inline T signed_accumulate(bool first, T acc, bool negative, T product) {
 // The p-point stage on the p values c[0 .. p): w[0 .. h] and z[1 .. h].
 // Pair sums and differences first; each sum over r in increasing r, the
 // constant term added last: W^a = c0 + (sum_r ...).
-template <class T, std::size_t P>
-inline void stage(const T* c, const StageConstants<T, P>& k, T* w, T* z) {
+template <class T, std::size_t P, class V>
+inline void stage(const V* c, const StageConstants<T, P>& k, V* w, V* z) {
     constexpr std::size_t h = (P - 1) / 2;
     using Weights = StageWeights<P>;
-    T u[h + 1], v[h + 1];
+    V u[h + 1], v[h + 1];
 #pragma GCC unroll 64
     for (std::size_t r = 1; r <= h; ++r) {
         u[r] = c[r] + c[P - r];
         v[r] = c[r] - c[P - r];
     }
-    T sum = u[1];
+    V sum = u[1];
 #pragma GCC unroll 64
     for (std::size_t r = 2; r <= h; ++r) sum = sum + u[r];
     w[0] = c[0] + sum;
 #pragma GCC unroll 64
     for (std::size_t a = 1; a <= h; ++a) {
-        T w_sum = T(0), z_sum = T(0);
+        // The first term sets each sum: the initial value is never read.
+        V w_sum{}, z_sum{};
 #pragma GCC unroll 64
         for (std::size_t r = 1; r <= h; ++r) {
             const auto cw = Weights::cos[a][r];
             const auto sw = Weights::sin[a][r];
-            w_sum = signed_accumulate(r == 1, w_sum, cw.negative, k.cos[cw.b] * u[r]);
-            z_sum = signed_accumulate(r == 1, z_sum, sw.negative, k.sin[sw.b] * v[r]);
+            w_sum = signed_accumulate<V>(r == 1, w_sum, cw.negative, k.cos[cw.b] * u[r]);
+            z_sum = signed_accumulate<V>(r == 1, z_sum, sw.negative, k.sin[sw.b] * v[r]);
         }
         w[a] = c[0] + w_sum;
         z[a] = z_sum;
@@ -170,18 +171,18 @@ inline void stage(const T* c, const StageConstants<T, P>& k, T* w, T* z) {
 // One block. `inner(in, out)` is the q-point DCT-II; `stage_first` chooses
 // whether the p-point stage runs on the columns before the q-point transforms
 // or on their results after them. All inputs are read before any output is
-// written.
-template <class T, std::size_t P, std::size_t Q, bool StageFirst, class Inner>
-inline void transform(const T* x, T* out, const StageConstants<T, P>& k, Inner&& inner) {
+// written. The samples V are T, or several blocks side by side in lanes.
+template <class T, std::size_t P, std::size_t Q, bool StageFirst, class V, class Inner>
+inline void transform(const V* x, V* out, const StageConstants<T, P>& k, Inner&& inner) {
     using M = Map<P, Q>;
     constexpr std::size_t h = M::h;
     // dw[a] and dz[a]: the q-point results (dz[0] unused).
-    T dw[h + 1][Q], dz[h + 1][Q];
+    V dw[h + 1][Q], dz[h + 1][Q];
     if constexpr (StageFirst) {
-        T w[h + 1][Q], z[h + 1][Q];
+        V w[h + 1][Q], z[h + 1][Q];
 #pragma GCC unroll 64
         for (std::size_t j = 0; j < Q; ++j) {
-            T column[P], w_j[h + 1], z_j[h + 1];
+            V column[P], w_j[h + 1], z_j[h + 1];
 #pragma GCC unroll 64
             for (std::size_t r = 0; r < P; ++r) column[r] = x[M::input[r][j]];
             stage<T, P>(column, k, w_j, z_j);
@@ -197,17 +198,17 @@ inline void transform(const T* x, T* out, const StageConstants<T, P>& k, Inner&&
             inner(z[a], dz[a]);
         }
     } else {
-        T d[P][Q];
+        V d[P][Q];
 #pragma GCC unroll 64
         for (std::size_t r = 0; r < P; ++r) {
-            T row[Q];
+            V row[Q];
 #pragma GCC unroll 64
             for (std::size_t j = 0; j < Q; ++j) row[j] = x[M::input[r][j]];
             inner(row, d[r]);
         }
 #pragma GCC unroll 64
         for (std::size_t i = 0; i < Q; ++i) {
-            T column[P], w_i[h + 1], z_i[h + 1];
+            V column[P], w_i[h + 1], z_i[h + 1];
 #pragma GCC unroll 64
             for (std::size_t r = 0; r < P; ++r) column[r] = d[r][i];
             stage<T, P>(column, k, w_i, z_i);
@@ -220,8 +221,8 @@ inline void transform(const T* x, T* out, const StageConstants<T, P>& k, Inner&&
 #pragma GCC unroll 64
     for (std::size_t n = 0; n < P * Q; ++n) {
         const auto& o = M::outputs[n];
-        const T w_value = o.w.sign == 0 ? T(0) : dw[o.a][o.w.index];
-        const T z_value = o.z.sign == 0 ? T(0) : dz[o.a][o.z.index];
+        const V w_value = o.w.sign == 0 ? V{} : dw[o.a][o.w.index];
+        const V z_value = o.z.sign == 0 ? V{} : dz[o.a][o.z.index];
         if (o.w.sign == 0) {
             out[n] = o.z.sign > 0 ? z_value : -z_value;
         } else if (o.z.sign == 0) {

@@ -20,15 +20,16 @@ namespace velta::radix3 {
 inline constexpr std::size_t row_width = 4;
 
 // Writes u, p and q (M values each) from the block x of 3M values; `rows` holds M rows.
-template <class T, std::size_t M>
-inline void fold(const T* x, const T* rows, T* u, T* p, T* q) {
+// The samples V are T, or several blocks side by side in lanes.
+template <class T, std::size_t M, class V>
+inline void fold(const V* x, const T* rows, V* u, V* p, V* q) {
     constexpr T two = T(2);
 #pragma GCC unroll 16
     for (std::size_t m = 0; m < M; ++m) {
-        const T a = x[2 * M - 1 - m], b = x[2 * M + m], xm = x[m];
-        const T sum = a + b;
-        const T c = two * xm - sum;
-        const T d = a - b;
+        const V a = x[2 * M - 1 - m], b = x[2 * M + m], xm = x[m];
+        const V sum = a + b;
+        const V c = two * xm - sum;
+        const V d = a - b;
         const T* row = rows + row_width * m;
         u[m] = xm + sum;
         p[m] = row[0] * c + row[1] * d;
@@ -37,8 +38,8 @@ inline void fold(const T* x, const T* rows, T* u, T* p, T* q) {
 }
 
 // Writes the 3M outputs from the transforms U, Y and Z of u, p and q.
-template <class T, std::size_t M>
-inline void recombine(const T* u_hat, const T* y_hat, const T* z_hat, T* out) {
+template <class T, std::size_t M, class V>
+inline void recombine(const V* u_hat, const V* y_hat, const V* z_hat, V* out) {
     constexpr T half = T(0.5);
     out[0] = u_hat[0];
     out[1] = y_hat[0] * half;
@@ -53,11 +54,11 @@ inline void recombine(const T* u_hat, const T* y_hat, const T* z_hat, T* out) {
 
 // The whole step with an inline inner transform `inner(in, out)` of M points.
 // All inputs are read before the first output is written.
-template <class T, std::size_t M, class Inner>
-inline void step(const T* x, T* out, const T* rows, Inner&& inner) {
-    T u[M], p[M], q[M];
+template <class T, std::size_t M, class V, class Inner>
+inline void step(const V* x, V* out, const T* rows, Inner&& inner) {
+    V u[M], p[M], q[M];
     fold<T, M>(x, rows, u, p, q);
-    T u_hat[M], y_hat[M], z_hat[M];
+    V u_hat[M], y_hat[M], z_hat[M];
     inner(u, u_hat);
     inner(p, y_hat);
     inner(q, z_hat);

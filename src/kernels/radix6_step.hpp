@@ -22,19 +22,20 @@ namespace velta::radix6 {
 inline constexpr std::size_t row_width = 7;
 
 // Writes V_b[j] at v[n b + j] for b = 0 .. 5 from the block x of 6n values.
-template <class T, std::size_t n>
-inline void fold(const T* x, const T* rows, T* v) {
+// The samples V are T, or several blocks side by side in lanes.
+template <class T, std::size_t n, class V>
+inline void fold(const V* x, const T* rows, V* v) {
     constexpr T two = T(2);
 #pragma GCC unroll 16
     for (std::size_t j = 0; j < n; ++j) {
-        const T a0 = x[j], a1 = x[2 * n - 1 - j], a2 = x[2 * n + j];
-        const T a3 = x[4 * n - 1 - j], a4 = x[4 * n + j], a5 = x[6 * n - 1 - j];
-        const T u = a1 + a4, w = a2 + a3, r = a1 - a4, s = a2 - a3;
-        const T rs = r + s, uw = u + w;
-        const T twice_a0 = two * a0, twice_a5 = two * a5;
-        const T e1 = (twice_a0 + rs) - twice_a5, g1 = r - s;
-        const T e2 = twice_a5 + (twice_a0 - uw), g2 = u - w;
-        const T e3 = two * ((a0 - rs) - a5);
+        const V a0 = x[j], a1 = x[2 * n - 1 - j], a2 = x[2 * n + j];
+        const V a3 = x[4 * n - 1 - j], a4 = x[4 * n + j], a5 = x[6 * n - 1 - j];
+        const V u = a1 + a4, w = a2 + a3, r = a1 - a4, s = a2 - a3;
+        const V rs = r + s, uw = u + w;
+        const V twice_a0 = two * a0, twice_a5 = two * a5;
+        const V e1 = (twice_a0 + rs) - twice_a5, g1 = r - s;
+        const V e2 = twice_a5 + (twice_a0 - uw), g2 = u - w;
+        const V e3 = two * ((a0 - rs) - a5);
         const T* row = rows + row_width * j;
         const T c1 = row[0], s1 = row[1], c2 = row[2], s2 = row[3], c3 = row[4], c5 = row[5], s5 = row[6];
         v[j] = a5 + (a0 + uw);
@@ -49,8 +50,8 @@ inline void fold(const T* x, const T* rows, T* v) {
 }
 
 // Writes the 6n outputs from U_b = DCT-II_n(V_b), held at u[n b + k].
-template <class T, std::size_t n>
-inline void recombine(const T* u, T* out) {
+template <class T, std::size_t n, class V>
+inline void recombine(const V* u, V* out) {
     constexpr T half = T(0.5);
     out[0] = u[0];
 #pragma GCC unroll 16
@@ -64,11 +65,11 @@ inline void recombine(const T* u, T* out) {
 }
 
 // The whole step with an inline inner transform `inner(in, out)` of n points.
-template <class T, std::size_t n, class Inner>
-inline void step(const T* x, T* out, const T* rows, Inner&& inner) {
-    T v[6 * n];
+template <class T, std::size_t n, class V, class Inner>
+inline void step(const V* x, V* out, const T* rows, Inner&& inner) {
+    V v[6 * n];
     fold<T, n>(x, rows, v);
-    T u[6 * n];
+    V u[6 * n];
 #pragma GCC unroll 16
     for (std::size_t b = 0; b < 6; ++b) inner(v + n * b, u + n * b);
     recombine<T, n>(u, out);
