@@ -33,8 +33,10 @@ public:
 
     std::span<const T, kTableSize> table() const { return table_; }
 
-    void transform(const T* in, T* out) const {
-        T u[N];
+    // One block (V = T) or several side by side (V a vector of T).
+    template <class V>
+    void transform(const V* in, V* out) const {
+        V u[N];
         dct4_radix2::pre_rotate<T>(in, u, table_.data(), N);
         const T* state = table_.data() + N;
         Network::run(u, u, state);
@@ -58,11 +60,12 @@ public:
     std::span<const T, 2> table() const { return table_; }
 
     // The products and the sums of the radix-2 pre-rotation, nothing else.
-    void transform(const T* in, T* out) const {
+    template <class V>
+    void transform(const V* in, V* out) const {
         const T s = table_[0];
         const T c = table_[1];
-        const T x0 = in[0];
-        const T x1 = in[1];
+        const V x0 = in[0];
+        const V x1 = in[1];
         out[0] = x0 * c + x1 * s;
         out[1] = x0 * s - x1 * c;
     }

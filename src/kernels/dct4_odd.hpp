@@ -21,7 +21,10 @@ namespace velta {
 template <class T>
 class Dct4Kernel1 final : public FixedKernel<Dct4Kernel1<T>, T, 1> {
 public:
-    void transform(const T* in, T* out) const { out[0] = in[0] * sqrt_half<T>(); }
+    template <class V>
+    void transform(const V* in, V* out) const {
+        out[0] = in[0] * sqrt_half<T>();
+    }
 };
 
 namespace odd_dct4 {
@@ -37,12 +40,13 @@ constexpr T rotation(std::size_t d, bool cosine) {
 
 // The odd-radix step with p = N over N blocks of one sample, whose DCT-IV,
 // the product by sqrt(1/2), is taken into the fold. `in` may equal `out`.
-template <class T, std::size_t N>
-[[gnu::always_inline]] inline void transform(const T* in, T* out) {
+// The samples V are T, or several blocks side by side in lanes.
+template <class T, std::size_t N, class V>
+[[gnu::always_inline]] inline void transform(const V* in, V* out) {
     constexpr std::size_t h = (N - 1) / 2;
     const T a = sqrt_half<T>();
-    std::array<T, h> sums;
-    std::array<T, h> differences;
+    std::array<V, h> sums;
+    std::array<V, h> differences;
     std::array<T, h> cosines;
     std::array<T, h> sines;
     for_each_index<h>([&](auto t) __attribute__((always_inline)) {
@@ -66,7 +70,11 @@ template <class T, std::size_t N>
 template <class T, std::size_t N>
 class OddDct4Kernel final : public FixedKernel<OddDct4Kernel<T, N>, T, N> {
 public:
-    void transform(const T* in, T* out) const { odd_dct4::transform<T, N>(in, out); }
+    // One block (V = T) or several side by side (V a vector of T).
+    template <class V>
+    void transform(const V* in, V* out) const {
+        odd_dct4::transform<T, N>(in, out);
+    }
 };
 
 // Holds the radix-3 step's rotation pairs (cos, sin) of pi (2i+1) / 54, i < 9.
@@ -77,8 +85,10 @@ public:
 
     std::span<const T, 18> table() const { return table_; }
 
-    void transform(const T* in, T* out) const {
-        T u[27];
+    // One block (V = T) or several side by side (V a vector of T).
+    template <class V>
+    void transform(const V* in, V* out) const {
+        V u[27];
         dct4_odd_radix::fold<T, 3>(in, u, 9);
         for (std::size_t b = 0; b < 3; ++b) odd_dct4::transform<T, 9>(u + 9 * b, u + 9 * b);
         const T* table = table_.data();

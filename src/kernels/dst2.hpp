@@ -47,7 +47,11 @@ public:
 
     std::span<const T, kStateSize> state() const { return state_; }
 
-    void transform(const T* in, T* out) const { dst2::Block<N>::run(in, out, state_.data()); }
+    // One block (V = T) or several side by side (V a vector of T).
+    template <class V>
+    void transform(const V* in, V* out) const {
+        dst2::Block<N>::run(in, out, state_.data());
+    }
 
 private:
     std::array<T, kStateSize> state_;

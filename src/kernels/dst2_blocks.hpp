@@ -4,7 +4,8 @@
 // outputs take the sums (and the middle sample of an odd length), the odd
 // outputs the differences. `c` is the kernel's state of (cos, sin) pairs in
 // the order of dst2_state.hpp; every input is read before an output is
-// written, so `x` and `out` may be the same block.
+// written, so `x` and `out` may be the same block. The samples V are T, or
+// several blocks side by side in lanes.
 #pragma once
 
 #include <cstddef>
@@ -28,10 +29,10 @@ struct Block;
 
 template <>
 struct Block<2> {
-    template <class T>
-    static void run(const T* x, T* out, const T*) {
+    template <class T, class V>
+    static void run(const V* x, V* out, const T*) {
         constexpr T root_half = sqrt_half<T>();
-        const T x0 = x[0], x1 = x[1];
+        const V x0 = x[0], x1 = x[1];
         out[0] = root_half * (x0 + x1);
         out[1] = x0 - x1;
     }
@@ -39,11 +40,11 @@ struct Block<2> {
 
 template <>
 struct Block<3> {
-    template <class T>
-    static void run(const T* x, T* out, const T*) {
+    template <class T, class V>
+    static void run(const V* x, V* out, const T*) {
         constexpr T half = T(0.5);
         constexpr T sin_third = sin_pi_over_3<T>();
-        const T s0 = x[0] + x[2], d0 = x[0] - x[2], m = x[1];
+        const V s0 = x[0] + x[2], d0 = x[0] - x[2], m = x[1];
         out[0] = m + half * s0;
         out[1] = sin_third * d0;
         out[2] = s0 - m;
@@ -53,12 +54,12 @@ struct Block<3> {
 // State: cos, sin of pi/8.
 template <>
 struct Block<4> {
-    template <class T>
-    static void run(const T* x, T* out, const T* c) {
+    template <class T, class V>
+    static void run(const V* x, V* out, const T* c) {
         constexpr T root_half = sqrt_half<T>();
         const T cos8 = c[0], sin8 = c[1];
-        const T s0 = x[0] + x[3], s1 = x[1] + x[2];
-        const T d0 = x[0] - x[3], d1 = x[1] - x[2];
+        const V s0 = x[0] + x[3], s1 = x[1] + x[2];
+        const V d0 = x[0] - x[3], d1 = x[1] - x[2];
         out[0] = sin8 * s0 + cos8 * s1;
         out[1] = root_half * (d0 + d1);
         out[2] = cos8 * s0 - sin8 * s1;
@@ -69,11 +70,11 @@ struct Block<4> {
 // State: cos, sin of pi/10, 3pi/10.
 template <>
 struct Block<5> {
-    template <class T>
-    static void run(const T* x, T* out, const T* c) {
+    template <class T, class V>
+    static void run(const V* x, V* out, const T* c) {
         const T cos10 = c[0], sin10 = c[1], cos310 = c[2], sin310 = c[3];
-        const T s0 = x[0] + x[4], s1 = x[1] + x[3], m = x[2];
-        const T d0 = x[0] - x[4], d1 = x[1] - x[3];
+        const V s0 = x[0] + x[4], s1 = x[1] + x[3], m = x[2];
+        const V d0 = x[0] - x[4], d1 = x[1] - x[3];
         out[0] = m + sin10 * s0 + sin310 * s1;
         out[2] = sin310 * s0 + sin10 * s1 - m;
         out[4] = m + s0 - s1;
@@ -85,15 +86,15 @@ struct Block<5> {
 // State: cos, sin of pi/12.
 template <>
 struct Block<6> {
-    template <class T>
-    static void run(const T* x, T* out, const T* c) {
+    template <class T, class V>
+    static void run(const V* x, V* out, const T* c) {
         constexpr T root_half = sqrt_half<T>();
         constexpr T half = T(0.5);
         constexpr T sin_third = sin_pi_over_3<T>();
         const T cos12 = c[0], sin12 = c[1];
-        const T s0 = x[0] + x[5], s1 = x[1] + x[4], s2 = x[2] + x[3];
-        const T d0 = x[0] - x[5], d1 = x[1] - x[4], d2 = x[2] - x[3];
-        const T t = root_half * s1;
+        const V s0 = x[0] + x[5], s1 = x[1] + x[4], s2 = x[2] + x[3];
+        const V d0 = x[0] - x[5], d1 = x[1] - x[4], d2 = x[2] - x[3];
+        const V t = root_half * s1;
         out[0] = t + sin12 * s0 + cos12 * s2;
         out[2] = t + root_half * (s0 - s2);
         out[4] = cos12 * s0 - t + sin12 * s2;
@@ -106,11 +107,11 @@ struct Block<6> {
 // State: cos, sin of pi/14, pi/7, 3pi/14.
 template <>
 struct Block<7> {
-    template <class T>
-    static void run(const T* x, T* out, const T* c) {
+    template <class T, class V>
+    static void run(const V* x, V* out, const T* c) {
         const T cos14 = c[0], sin14 = c[1], cos7 = c[2], sin7 = c[3], cos314 = c[4], sin314 = c[5];
-        const T s0 = x[0] + x[6], s1 = x[1] + x[5], s2 = x[2] + x[4], m = x[3];
-        const T d0 = x[0] - x[6], d1 = x[1] - x[5], d2 = x[2] - x[4];
+        const V s0 = x[0] + x[6], s1 = x[1] + x[5], s2 = x[2] + x[4], m = x[3];
+        const V d0 = x[0] - x[6], d1 = x[1] - x[5], d2 = x[2] - x[4];
         out[0] = m + sin14 * s0 + sin314 * s1 + cos7 * s2;
         out[2] = sin314 * s0 - m + cos7 * s1 - sin14 * s2;
         out[4] = m + cos7 * s0 - sin14 * s1 - sin314 * s2;
@@ -125,13 +126,13 @@ struct Block<7> {
 // more, so the odd outputs are a 4-point DST-II of the pairs.
 template <>
 struct Block<8> {
-    template <class T>
-    static void run(const T* x, T* out, const T* c) {
+    template <class T, class V>
+    static void run(const V* x, V* out, const T* c) {
         constexpr T root_half = sqrt_half<T>();
         const T cos8 = c[0], sin8 = c[1], cos16 = c[2], sin16 = c[3], cos316 = c[4], sin316 = c[5];
-        const T s0 = x[0] + x[7], s1 = x[1] + x[6], s2 = x[2] + x[5], s3 = x[3] + x[4];
-        const T d0 = x[0] - x[7], d1 = x[1] - x[6], d2 = x[2] - x[5], d3 = x[3] - x[4];
-        const T p = d0 + d3, q = d1 + d2, u = d0 - d3, v = d1 - d2;
+        const V s0 = x[0] + x[7], s1 = x[1] + x[6], s2 = x[2] + x[5], s3 = x[3] + x[4];
+        const V d0 = x[0] - x[7], d1 = x[1] - x[6], d2 = x[2] - x[5], d3 = x[3] - x[4];
+        const V p = d0 + d3, q = d1 + d2, u = d0 - d3, v = d1 - d2;
         out[0] = sin16 * s0 + sin316 * s1 + cos316 * s2 + cos16 * s3;
         out[2] = sin316 * s0 + cos16 * s1 + sin16 * s2 - cos316 * s3;
         out[4] = cos316 * s0 + sin16 * s1 - cos16 * s2 + sin316 * s3;
@@ -147,13 +148,13 @@ struct Block<8> {
 // state's sin(pi/6) and cos(pi/6).
 template <>
 struct Block<9> {
-    template <class T>
-    static void run(const T* x, T* out, const T* c) {
+    template <class T, class V>
+    static void run(const V* x, V* out, const T* c) {
         const T cos18 = c[0], sin18 = c[1], cos9 = c[2], sin9 = c[3];
         const T cos6 = c[4], sin6 = c[5], cos29 = c[6], sin29 = c[7];
-        const T s0 = x[0] + x[8], s1 = x[1] + x[7], s2 = x[2] + x[6], s3 = x[3] + x[5], m = x[4];
-        const T d0 = x[0] - x[8], d1 = x[1] - x[7], d2 = x[2] - x[6], d3 = x[3] - x[5];
-        const T w = cos6 * d1;
+        const V s0 = x[0] + x[8], s1 = x[1] + x[7], s2 = x[2] + x[6], s3 = x[3] + x[5], m = x[4];
+        const V d0 = x[0] - x[8], d1 = x[1] - x[7], d2 = x[2] - x[6], d3 = x[3] - x[5];
+        const V w = cos6 * d1;
         out[0] = m + sin6 * s1 + sin18 * s0 + cos29 * s2 + cos9 * s3;
         out[2] = s1 - m + sin6 * (s2 + s0 - s3);
         out[4] = m + sin6 * s1 + cos29 * s0 - cos9 * s2 - sin18 * s3;
@@ -172,10 +173,10 @@ struct Block<9> {
 // second the even ones.
 template <>
 struct Block<16> {
-    template <class T>
-    static void run(const T* x, T* out, const T* c) {
+    template <class T, class V>
+    static void run(const V* x, V* out, const T* c) {
         constexpr T root_half = sqrt_half<T>();
-        T s[8], d[8];
+        V s[8], d[8];
         for (std::size_t n = 0; n < 8; ++n) {
             s[n] = x[n] + x[15 - n];
             d[n] = x[n] - x[15 - n];
@@ -185,23 +186,23 @@ struct Block<16> {
         const T even_cos8 = c[14], even_sin8 = c[15];
 
         // Even outputs: four rotations of sum pairs, then two more stages.
-        const T p0 = c0 * s[0] - r0 * s[7], q0 = -(c0 * s[7] + r0 * s[0]);
-        const T p1 = r1 * s[6] - c1 * s[1], q1 = c1 * s[6] + r1 * s[1];
-        const T p2 = c2 * s[2] - r2 * s[5], q2 = -(c2 * s[5] + r2 * s[2]);
-        const T p3 = r3 * s[4] - c3 * s[3], q3 = c3 * s[4] + r3 * s[3];
-        const T p03 = p0 + p3, p12 = p1 + p2, q03 = q0 - q3, q21 = q2 - q1;
-        const T a = root_half * (p03 - p12), g = root_half * (q03 - q21);
-        const T pd = p0 - p3, pe = p2 - p1, qs = q3 + q0, qt = q1 + q2;
-        const T e = even_cos8 * pd - even_sin8 * pe, f = -even_sin8 * qs - even_cos8 * qt;
-        const T e2 = even_sin8 * pd + even_cos8 * pe, f2 = -even_cos8 * qs + even_sin8 * qt;
+        const V p0 = c0 * s[0] - r0 * s[7], q0 = -(c0 * s[7] + r0 * s[0]);
+        const V p1 = r1 * s[6] - c1 * s[1], q1 = c1 * s[6] + r1 * s[1];
+        const V p2 = c2 * s[2] - r2 * s[5], q2 = -(c2 * s[5] + r2 * s[2]);
+        const V p3 = r3 * s[4] - c3 * s[3], q3 = c3 * s[4] + r3 * s[3];
+        const V p03 = p0 + p3, p12 = p1 + p2, q03 = q0 - q3, q21 = q2 - q1;
+        const V a = root_half * (p03 - p12), g = root_half * (q03 - q21);
+        const V pd = p0 - p3, pe = p2 - p1, qs = q3 + q0, qt = q1 + q2;
+        const V e = even_cos8 * pd - even_sin8 * pe, f = -even_sin8 * qs - even_cos8 * qt;
+        const V e2 = even_sin8 * pd + even_cos8 * pe, f2 = -even_cos8 * qs + even_sin8 * qt;
 
         // Odd outputs: the differences folded again.
-        const T pp0 = d[0] + d[7], pp1 = d[1] + d[6], pp2 = d[2] + d[5], pp3 = d[3] + d[4];
-        const T qq0 = d[0] - d[7], qq1 = d[1] - d[6], qq2 = d[2] - d[5], qq3 = d[3] - d[4];
-        const T ra = cos16 * pp0 - sin16 * pp3, rb = -(cos16 * pp3 + sin16 * pp0);
-        const T re = sin316 * pp2 - cos316 * pp1, rf = cos316 * pp2 + sin316 * pp1;
-        const T a2 = root_half * (ra - re), b2 = root_half * (rf + rb);
-        const T q03o = qq0 + qq3, q12o = qq1 + qq2, q03d = qq0 - qq3, q21d = qq2 - qq1;
+        const V pp0 = d[0] + d[7], pp1 = d[1] + d[6], pp2 = d[2] + d[5], pp3 = d[3] + d[4];
+        const V qq0 = d[0] - d[7], qq1 = d[1] - d[6], qq2 = d[2] - d[5], qq3 = d[3] - d[4];
+        const V ra = cos16 * pp0 - sin16 * pp3, rb = -(cos16 * pp3 + sin16 * pp0);
+        const V re = sin316 * pp2 - cos316 * pp1, rf = cos316 * pp2 + sin316 * pp1;
+        const V a2 = root_half * (ra - re), b2 = root_half * (rf + rb);
+        const V q03o = qq0 + qq3, q12o = qq1 + qq2, q03d = qq0 - qq3, q21d = qq2 - qq1;
 
         out[14] = p12 + p03;
         out[0] = -(q21 + q03);

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
 
 #include "kernels/odd_dct2_network.hpp"
 #include "lanes.hpp"
@@ -59,11 +60,12 @@ template <class T, std::size_t P, bool Cosine, std::size_t J, std::size_t K, cla
 }
 
 // The step for one row (or Width rows at once): `sums[t]` = A and
-// `differences[t]` = B of pair t, rotated by (cosines[t], sines[t]).
-template <class T, std::size_t P, class Value>
+// `differences[t]` = B of pair t, rotated by (cosines[t], sines[t]) (Value,
+// or T when a row of several blocks side by side shares them).
+template <class T, std::size_t P, class Value, class Factor>
 [[gnu::always_inline]] inline RowOutputs<Value, (P - 1) / 2> combine(
     Value middle, const std::array<Value, (P - 1) / 2>& sums, const std::array<Value, (P - 1) / 2>& differences,
-    const std::array<Value, (P - 1) / 2>& cosines, const std::array<Value, (P - 1) / 2>& sines) {
+    const std::array<Factor, (P - 1) / 2>& cosines, const std::array<Factor, (P - 1) / 2>& sines) {
     constexpr std::size_t h = (P - 1) / 2;
     // P_d and Q_d at index d-1.
     std::array<Value, h> p;
@@ -96,36 +98,52 @@ template <class T, std::size_t P, class Value>
     return row;
 }
 
-// The fold of one block of N = p m samples into the p sub-blocks u_b of m.
-template <class T, std::size_t P>
-[[gnu::always_inline]] inline void fold(const T* x, T* u, std::size_t m) {
+// The fold of one block of N = p m samples into the p sub-blocks u_b of m
+// (samples V: T, or several blocks side by side in lanes).
+template <class T, std::size_t P, class V>
+[[gnu::always_inline]] inline void fold(const V* x, V* u, std::size_t m) {
     constexpr std::size_t h = (P - 1) / 2;
     for (std::size_t i = 0; i < m; ++i) {
-        const T* row = x + P * i;
+        const V* row = x + P * i;
         u[i] = row[h];
         const bool odd = i & 1;
         for_each_index<h>([&](auto t) __attribute__((always_inline)) {
-            const T low = row[t];
-            const T high = row[P - 1 - t];
+            const V low = row[t];
+            const V high = row[P - 1 - t];
             u[(1 + t) * m + i] = low + high;
-            const T difference = low - high;
+            const V difference = low - high;
             u[(1 + h + t) * m + i] = odd ? -difference : difference;
         });
     }
 }
 
+// Width samples of a row taken together: the sample itself for a width of 1
+// (T, or several blocks side by side), else a vector of rows of T.
+template <class T, std::size_t Width, class Sample>
+struct RowPack {
+    using Value = Sample;
+    [[gnu::always_inline]] static Value load(const Sample* source) { return *source; }
+    [[gnu::always_inline]] static void store(Sample* destination, Value value) { *destination = value; }
+    [[gnu::always_inline]] static Value reverse(Value value) { return value; }
+};
+template <class T, std::size_t Width>
+    requires(Width > 1)
+struct RowPack<T, Width, T> : lanes::Pack<T, Width> {};
+
 // Rows i .. i+Width-1 of the step (lane l being row i+l) from the transformed
 // sub-blocks in u into y; `rotation(t)` gives the pair (cos, sin) of pair t
-// for these rows.
-template <class T, std::size_t P, std::size_t Width, class Rotation>
-[[gnu::always_inline]] inline void combine_rows(const T* u, T* y, std::size_t m, std::size_t i, Rotation&& rotation) {
+// for these rows. Samples of several blocks side by side take one row at a time.
+template <class T, std::size_t P, std::size_t Width, class Sample, class Rotation>
+[[gnu::always_inline]] inline void combine_rows(const Sample* u, Sample* y, std::size_t m, std::size_t i,
+                                                Rotation&& rotation) {
     constexpr std::size_t h = (P - 1) / 2;
-    using Pack = lanes::Pack<T, Width>;
+    using Pack = RowPack<T, Width, Sample>;
     using Value = typename Pack::Value;
+    using Factor = decltype(rotation(0).first);
     std::array<Value, h> sums;
     std::array<Value, h> differences;
-    std::array<Value, h> cosines;
-    std::array<Value, h> sines;
+    std::array<Factor, h> cosines;
+    std::array<Factor, h> sines;
     for_each_index<h>([&](auto t) __attribute__((always_inline)) {
         sums[t] = Pack::load(u + (1 + t) * m + i);
         // Lane l reads row m-1-i-l of the difference sub-block.
@@ -144,16 +162,20 @@ template <class T, std::size_t P, std::size_t Width, class Rotation>
     });
 }
 
-// Every row: several side by side, then the rest one by one.
+// Every row: several side by side, then the rest one by one (samples of
+// several blocks side by side: one row at a time).
 // `rotations.template operator()<Width>(t, i)` gives the pair of pair t for rows i .. i+Width-1.
-template <class T, std::size_t P, class Rotations>
-[[gnu::always_inline]] inline void combine_all_rows(const T* u, T* y, std::size_t m, Rotations&& rotations) {
-    constexpr std::size_t width = lanes::count<T>;
+template <class T, std::size_t P, class Sample, class Rotations>
+[[gnu::always_inline]] inline void combine_all_rows(const Sample* u, Sample* y, std::size_t m,
+                                                    Rotations&& rotations) {
+    constexpr std::size_t width = std::is_same_v<Sample, T> ? lanes::count<T> : 1;
     std::size_t i = 0;
-    for (; i + width <= m; i += width) {
-        combine_rows<T, P, width>(u, y, m, i, [&](std::size_t t) __attribute__((always_inline)) {
-            return rotations.template operator()<width>(t, i);
-        });
+    if constexpr (width > 1) {
+        for (; i + width <= m; i += width) {
+            combine_rows<T, P, width>(u, y, m, i, [&](std::size_t t) __attribute__((always_inline)) {
+                return rotations.template operator()<width>(t, i);
+            });
+        }
     }
     for (; i < m; ++i) {
         combine_rows<T, P, 1>(u, y, m, i, [&](std::size_t t) __attribute__((always_inline)) {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "lanes.hpp"
 #include "trig_table.hpp"
@@ -32,16 +33,17 @@ void fill_pairs(T* pairs, std::size_t n) {
 }
 
 // Pairs j .. j+Width-1 of the pre-rotation (Width 1 or lanes::count<T>);
-// `pairs` holds c_0, s_0, c_1, s_1, ...; `j` is even when Width > 1.
-template <class T, std::size_t Width>
-[[gnu::always_inline]] inline void rotate_pairs(const T* x, T* u, const T* pairs, std::size_t n, std::size_t j) {
+// `pairs` holds c_0, s_0, c_1, s_1, ...; `j` is even when Width > 1. The
+// samples V are T, or (Width 1) several blocks side by side in lanes.
+template <class T, std::size_t Width, class V>
+[[gnu::always_inline]] inline void rotate_pairs(const V* x, V* u, const T* pairs, std::size_t n, std::size_t j) {
     if constexpr (Width == 1) {
-        const T low = x[j];
-        const T high = x[n - 1 - j];
+        const V low = x[j];
+        const V high = x[n - 1 - j];
         const T c = pairs[2 * j];
         const T s = pairs[2 * j + 1];
         u[j] = low * c + high * s;
-        const T turned = low * s - high * c;
+        const V turned = low * s - high * c;
         u[n - 1 - j] = (j & 1) ? -turned : turned;
     } else {
         using lanes::Vector;
@@ -58,10 +60,11 @@ template <class T, std::size_t Width>
     }
 }
 
-// The pre-rotation of one block of N = 2H samples into u, several pairs at a time.
-template <class T>
-[[gnu::always_inline]] inline void pre_rotate(const T* x, T* u, const T* pairs, std::size_t n) {
-    constexpr std::size_t width = lanes::count<T>;
+// The pre-rotation of one block of N = 2H samples into u, several pairs at a
+// time (samples of several blocks side by side: one pair at a time).
+template <class T, class V>
+[[gnu::always_inline]] inline void pre_rotate(const V* x, V* u, const T* pairs, std::size_t n) {
+    constexpr std::size_t width = std::is_same_v<V, T> ? lanes::count<T> : 1;
     const std::size_t half = n / 2;
     const std::size_t whole = half - half % width;
     for (std::size_t j = 0; j < whole; j += width) rotate_pairs<T, width>(x, u, pairs, n, j);
@@ -69,11 +72,11 @@ template <class T>
 }
 
 // Outputs 2k-1 and 2k for k .. k+Width-1 (k >= 1).
-template <class T, std::size_t Width>
-[[gnu::always_inline]] inline void assemble_pairs(const T* u1, const T* u2, T* y, std::size_t half, std::size_t k) {
+template <class T, std::size_t Width, class V>
+[[gnu::always_inline]] inline void assemble_pairs(const V* u1, const V* u2, V* y, std::size_t half, std::size_t k) {
     if constexpr (Width == 1) {
-        const T front = u1[k];
-        const T back = u2[half - k];
+        const V front = u1[k];
+        const V back = u2[half - k];
         // a_k = +1 when k + H is even.
         if (((k + half) & 1) == 0) {
             y[2 * k - 1] = front + back;
@@ -95,13 +98,14 @@ template <class T, std::size_t Width>
     }
 }
 
-// The outputs of one block from U1 = u[0, H) and U2 = u[H, N), several pairs at a time.
-template <class T>
-[[gnu::always_inline]] inline void assemble(const T* u, T* y, std::size_t n) {
-    constexpr std::size_t width = lanes::count<T>;
+// The outputs of one block from U1 = u[0, H) and U2 = u[H, N), several pairs
+// at a time (samples of several blocks side by side: one pair at a time).
+template <class T, class V>
+[[gnu::always_inline]] inline void assemble(const V* u, V* y, std::size_t n) {
+    constexpr std::size_t width = std::is_same_v<V, T> ? lanes::count<T> : 1;
     const std::size_t half = n / 2;
-    const T* u1 = u;
-    const T* u2 = u + half;
+    const V* u1 = u;
+    const V* u2 = u + half;
     y[0] = u1[0];
     y[n - 1] = u2[0];
     // k runs from 1 to H-1.
