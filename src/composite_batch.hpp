@@ -32,6 +32,16 @@
 
 namespace velta {
 
+// An inner executor's run over the `parts` consecutive blocks of
+// `part_length` at the start of each of `count` layouts `stride` apart.
+template <class T>
+void run_parts_strided(const StridedBlocks<T>& inner, T* w, std::size_t parts, std::size_t part_length,
+                       std::size_t count, std::size_t stride, T* scratch) {
+    // Layouts that lie end to end are one run of evenly spaced blocks.
+    if (stride == parts * part_length) return inner.transform_strided(w, parts * count, part_length, scratch);
+    for (std::size_t b = 0; b < parts; ++b) inner.transform_strided(w + b * part_length, count, stride, scratch);
+}
+
 template <class Self, class T>
 class CompositeExecutor : public BatchExecutor<Self, T>, public StridedBlocks<T> {
     using Batch = BatchExecutor<Self, T>;

@@ -41,16 +41,15 @@ template <class T>
 Dct2MixedRadix2<T>::Dct2MixedRadix2(Table<T> weights, ExecutorHandle<T> inner, std::size_t n)
     : weights_(std::move(weights)),
       inner_(std::move(inner)),
+      inner_strided_(strided_blocks(*inner_)),
       n_(n),
       half_(inner_->length()),
       inner_scratch_(inner_->scratch_length()) {}
 
 template <class T>
-Status Dct2MixedRadix2<T>::transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+void Dct2MixedRadix2<T>::fold(const T* x, T* w) const {
     const std::size_t n = n_;
     const std::size_t m = half_;
-    const T* x = input.data();
-    T* w = scratch.data();
     const T* weights = weights_.data();
     // Several indices side by side, then the rest one by one; lane l of the
     // backward input reads x[N-1-j-l].
@@ -65,14 +64,20 @@ Status Dct2MixedRadix2<T>::transform_block(std::span<const T> input, std::span<T
     std::size_t j = 0;
     for (; j + width <= m; j += width) fold.template operator()<width>(j);
     for (; j < m; ++j) fold.template operator()<1>(j);
+}
+
+template <class T>
+Status Dct2MixedRadix2<T>::run_inners(T* w, T* scratch) const {
     // A one-point DCT-II leaves its input as it is.
-    if (m >= 2) {
-        if (auto status = inner_->execute_with_scratch({w, n}, scratch.subspan(n, inner_scratch_)); !status)
-            return status;
-    }
+    if (half_ < 2) return {};
+    return inner_->execute_with_scratch({w, n_}, {scratch, inner_scratch_});
+}
+
+template <class T>
+void Dct2MixedRadix2<T>::combine(const T* w, T* y) const {
+    const std::size_t m = half_;
     const T* even = w;
     const T* odd = w + m;
-    T* y = output.data();
     // Odd output k is O[k] - X[2k-1], starting from X[1] = O[0]/2.
     T running = odd[0] * T(0.5);
     y[0] = even[0];
@@ -82,7 +87,6 @@ Status Dct2MixedRadix2<T>::transform_block(std::span<const T> input, std::span<T
         running = odd[k] - running;
         y[2 * k + 1] = running;
     }
-    return {};
 }
 
 template class Dct2MixedRadix2<float>;

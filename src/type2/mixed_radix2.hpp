@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <span>
 
-#include "batch.hpp"
+#include "composite_batch.hpp"
 #include "executor.hpp"
 #include "memory.hpp"
 
 namespace velta {
 
 template <class T>
-class Dct2MixedRadix2 final : public BatchExecutor<Dct2MixedRadix2<T>, T> {
+class Dct2MixedRadix2 final : public CompositeExecutor<Dct2MixedRadix2<T>, T> {
 public:
     // Takes over the inner handle; OutOfMemory when the weight table cannot be had.
     static Result<ExecutorHandle<T>> create(std::size_t n, ExecutorHandle<T> inner);
@@ -22,11 +22,21 @@ public:
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return n_ + inner_scratch_; }
-    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
+
+    // The folded sums and weighted differences, the inner DCT-II over both
+    // halves, and the outputs through the recurrence.
+    void fold(const T* x, T* w) const;
+    Status run_inners(T* w, T* scratch) const;
+    void run_inners_strided(T* w, std::size_t count, std::size_t stride, T* scratch) const {
+        run_parts_strided(*inner_strided_, w, 2, half_, count, stride, scratch);
+    }
+    void combine(const T* w, T* y) const;
+    bool inners_run_strided() const { return inner_strided_ != nullptr; }
 
 private:
     Table<T> weights_;  // 2 cos(pi (2j+1) / (2N)), j < M
     ExecutorHandle<T> inner_;
+    const StridedBlocks<T>* inner_strided_;
     std::size_t n_;
     std::size_t half_;
     // Fixed for the inner executor's life, so read once.

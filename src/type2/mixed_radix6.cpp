@@ -56,6 +56,7 @@ template <class T>
 Dct2MixedRadix6<T>::Dct2MixedRadix6(Table<T> twiddles, ExecutorHandle<T> inner, std::size_t n)
     : twiddles_(std::move(twiddles)),
       inner_(std::move(inner)),
+      inner_strided_(strided_blocks(*inner_)),
       n_(n),
       inner_scratch_(inner_->scratch_length()),
       sixth_(inner_->length()) {}
@@ -99,21 +100,25 @@ template <std::size_t Width>
 }
 
 template <class T>
-Status Dct2MixedRadix6<T>::transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
+void Dct2MixedRadix6<T>::fold(const T* x, T* w) const {
     const std::size_t m = sixth_;
-    const T* x = input.data();
-    T* w = scratch.data();
     // Several butterflies side by side, then the rest one by one.
     constexpr std::size_t width = lanes::count<T>;
     std::size_t i = 0;
     for (; i + width <= m; i += width) butterfly<width>(i, x, w);
     for (; i < m; ++i) butterfly<1>(i, x, w);
+}
+
+template <class T>
+Status Dct2MixedRadix6<T>::run_inners(T* w, T* scratch) const {
     // A one-point DCT-II leaves its input as it is.
-    if (m >= 2) {
-        if (auto status = inner_->execute_with_scratch({w, n_}, scratch.subspan(n_, inner_scratch_)); !status)
-            return status;
-    }
-    T* y = output.data();
+    if (sixth_ < 2) return {};
+    return inner_->execute_with_scratch({w, n_}, {scratch, inner_scratch_});
+}
+
+template <class T>
+void Dct2MixedRadix6<T>::combine(const T* w, T* y) const {
+    const std::size_t m = sixth_;
     y[0] = w[0];
     for (std::size_t b = 1; b < 6; ++b) y[b] = w[b * m] * T(0.5);
     // X[6k+b] = U_b[k] - X[6k-b]: five independent running values.
@@ -126,7 +131,6 @@ Status Dct2MixedRadix6<T>::transform_block(std::span<const T> input, std::span<T
         row[4] = w[4 * m + k] - row[-4];
         row[5] = w[5 * m + k] - row[-5];
     }
-    return {};
 }
 
 template class Dct2MixedRadix6<float>;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <span>
 
-#include "batch.hpp"
+#include "composite_batch.hpp"
 #include "executor.hpp"
 #include "memory.hpp"
 
@@ -28,7 +28,7 @@ enum class Radix6Twiddle : std::size_t {
 inline constexpr std::size_t radix6_twiddles_per_butterfly = 7;
 
 template <class T>
-class Dct2MixedRadix6 final : public BatchExecutor<Dct2MixedRadix6<T>, T> {
+class Dct2MixedRadix6 final : public CompositeExecutor<Dct2MixedRadix6<T>, T> {
 public:
     // Takes over the inner handle; OutOfMemory when the twiddle table cannot be
     // had, SizeOverflow when its count cannot even be formed.
@@ -38,7 +38,16 @@ public:
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return n_ + inner_scratch_; }
-    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
+
+    // The butterflies, the inner DCT-II over the six sequences, and the
+    // outputs through the recurrences.
+    void fold(const T* x, T* w) const;
+    Status run_inners(T* w, T* scratch) const;
+    void run_inners_strided(T* w, std::size_t count, std::size_t stride, T* scratch) const {
+        run_parts_strided(*inner_strided_, w, 6, sixth_, count, stride, scratch);
+    }
+    void combine(const T* w, T* y) const;
+    bool inners_run_strided() const { return inner_strided_ != nullptr; }
 
 private:
     // Butterflies i ... i+Width-1 of step 1, one per lane.
@@ -50,6 +59,7 @@ private:
 
     Table<T> twiddles_;  // seven rows of M, see Radix6Twiddle
     ExecutorHandle<T> inner_;
+    const StridedBlocks<T>* inner_strided_;
     std::size_t n_;
     std::size_t inner_scratch_;
     std::size_t sixth_;

@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "batch.hpp"
 #include "complex.hpp"
+#include "composite_batch.hpp"
 #include "executor.hpp"
 #include "lanes.hpp"
 #include "trig_table.hpp"
@@ -73,7 +73,7 @@ template <class T, class Radix, bool Sine, std::size_t M, class Value, std::size
 }  // namespace odd_radix_detail
 
 template <class T, class Radix>
-class OddRadixDct2 final : public BatchExecutor<OddRadixDct2<T, Radix>, T> {
+class OddRadixDct2 final : public CompositeExecutor<OddRadixDct2<T, Radix>, T> {
     static constexpr std::size_t p = Radix::p;
     static constexpr std::size_t c = (p - 1) / 2;
 
@@ -98,12 +98,19 @@ public:
         : tangents_(std::move(tangents)),
           cosines_(std::move(cosines)),
           inner_(std::move(inner)),
+          inner_strided_(strided_blocks(*inner_)),
           n_(n),
           rows_(n / p),
           inner_scratch_(inner_->scratch_length()) {}
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return n_ + inner_scratch_; }
+
+    Status run_inners(T* w, T* scratch) const { return inner_->execute_with_scratch({w, n_}, {scratch, inner_scratch_}); }
+    void run_inners_strided(T* w, std::size_t count, std::size_t stride, T* scratch) const {
+        run_parts_strided(*inner_strided_, w, p, rows_, count, stride, scratch);
+    }
+    bool inners_run_strided() const { return inner_strided_ != nullptr; }
 
 private:
     // For pair q and row t (1..n-1) the values f(d_q t / N) (the first
@@ -180,11 +187,9 @@ private:
     }
 
 public:
-    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
-        using namespace odd_radix_detail;
+    // The middle residues, the pair sums and the alternating pair differences of the block, p rows of n.
+    void fold(const T* x, T* w) const {
         const std::size_t n = rows_;
-        const T* x = input.data();
-        T* w = scratch.data();
 
         for (std::size_t j = 0; j < n; ++j) {
             const T* residues = x + p * j;
@@ -199,10 +204,12 @@ public:
                 w[(c + q) * n + j] = odd ? -difference : difference;
             });
         }
+    }
 
-        if (auto status = inner_->execute_with_scratch({w, n_}, scratch.subspan(n_, inner_scratch_)); !status)
-            return status;
-
+    // The outputs from the transformed rows.
+    void combine(const T* w, T* y) const {
+        using namespace odd_radix_detail;
+        const std::size_t n = rows_;
         // U, the DCT-II of the middle residue; S_q and D_q, those of the pair sums and differences.
         const T* u = w;
         std::array<const T*, c> sums;
@@ -211,7 +218,6 @@ public:
             sums[q] = w + (q + 1) * n;
             differences[q] = w + (c + q + 1) * n;
         }
-        T* y = output.data();
 
         // Row 0: the outputs at the multiples of n.
         {
@@ -238,13 +244,13 @@ public:
         std::size_t t = 1;
         for (; t + width <= n; t += width) combine_rows<width>(t, u, sums, differences, y);
         for (; t < n; ++t) combine_rows<1>(t, u, sums, differences, y);
-        return {};
     }
 
 private:
     Table<T> tangents_;  // tan of pi d_q t / N and of pi d_q (n-t) / N, see fill_table
     Table<T> cosines_;   // the cosines of the same arguments
     ExecutorHandle<T> inner_;
+    const StridedBlocks<T>* inner_strided_;
     std::size_t n_;
     std::size_t rows_;
     // Fixed for the inner executor's life, so read once.

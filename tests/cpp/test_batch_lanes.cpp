@@ -19,6 +19,10 @@
 #include "planners.hpp"
 #include "strided_blocks.hpp"
 #include "test_executors.hpp"
+#include "type2/mixed_radix13.hpp"
+#include "type2/mixed_radix2.hpp"
+#include "type2/mixed_radix3q.hpp"
+#include "type2/mixed_radix6.hpp"
 #include "type2/split_radix.hpp"
 #include "type3/split_radix.hpp"
 #include "type4/dst.hpp"
@@ -197,6 +201,16 @@ TYPED_TEST(BatchLanes, GroupsGiveTheBitsOfBlockByBlock) {
         add("Dct4MixedRadix2" + length, radix2(Dct4MixedRadix2<T>::create));
         add("Dst4ViaDct4" + length,
             [n](auto wrap) { return make_executor<Dst4ViaDct4<T>>(wrap(plan_dct4<T>(n))); });
+    }
+    // Radix r over a planned DCT-II of m points, m = 1 among them.
+    auto over_dct2 = [&add](std::string name, auto create, std::size_t r, std::size_t m) {
+        add(name + " " + std::to_string(r * m), [=](auto wrap) { return create(r * m, wrap(plan_dct2<T>(m))); });
+    };
+    for (std::size_t m : {1, 23, 64}) {
+        over_dct2("Dct2MixedRadix2", Dct2MixedRadix2<T>::create, 2, m);
+        over_dct2("Dct2MixedRadix6", Dct2MixedRadix6<T>::create, 6, m);
+        over_dct2("Dct2MixedRadix3q", Dct2MixedRadix3q<T>::create, 3, m);
+        over_dct2("Dct2MixedRadix13", Dct2MixedRadix13<T>::create, 13, m);
     }
     for (const Case& c : cases) {
         const std::size_t n = c.grouped->length();
