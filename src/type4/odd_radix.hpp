@@ -7,14 +7,14 @@
 #include <cstddef>
 #include <span>
 
-#include "batch.hpp"
+#include "composite_batch.hpp"
 #include "executor.hpp"
 #include "memory.hpp"
 
 namespace velta {
 
 template <class T, std::size_t P>
-class Dct4OddRadix final : public BatchExecutor<Dct4OddRadix<T, P>, T> {
+class Dct4OddRadix final : public CompositeExecutor<Dct4OddRadix<T, P>, T> {
     static constexpr std::size_t h = (P - 1) / 2;
 
 public:
@@ -26,6 +26,7 @@ public:
     Dct4OddRadix(Table<T> rotations, ExecutorHandle<T> inner, std::size_t n, std::size_t scratch_length)
         : rotations_(std::move(rotations)),
           inner_(std::move(inner)),
+          inner_strided_(strided_blocks(*inner_)),
           n_(n),
           rows_(n / P),
           scratch_length_(scratch_length) {}
@@ -35,7 +36,16 @@ public:
     std::size_t scratch_length() const override { return scratch_length_; }
     const ExecutorHandle<T>& inner() const { return inner_; }
 
-    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
+    // The fold into p sub-blocks, the inner DCT-IV over them, and the combination row by row.
+    void fold(const T* x, T* u) const;
+    Status run_inners(T* u, T* scratch) const {
+        return inner_->execute_with_scratch({u, n_}, {scratch, scratch_length_ - n_});
+    }
+    void run_inners_strided(T* u, std::size_t count, std::size_t stride, T* scratch) const {
+        run_parts_strided(*inner_strided_, u, P, rows_, count, stride, scratch);
+    }
+    void combine(const T* u, T* y) const;
+    bool inners_run_strided() const { return inner_strided_ != nullptr; }
 
 private:
     // For pair t: cos of pi (h-t) (2i+1) / (2N) for the rows i < M, then the
@@ -44,6 +54,7 @@ private:
 
     Table<T> rotations_;
     ExecutorHandle<T> inner_;
+    const StridedBlocks<T>* inner_strided_;
     std::size_t n_;
     std::size_t rows_;
     std::size_t scratch_length_;

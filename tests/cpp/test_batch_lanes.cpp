@@ -19,6 +19,7 @@
 #include "planners.hpp"
 #include "strided_blocks.hpp"
 #include "test_executors.hpp"
+#include "type1/split_radix.hpp"
 #include "type2/mixed_radix13.hpp"
 #include "type2/mixed_radix2.hpp"
 #include "type2/mixed_radix3q.hpp"
@@ -26,6 +27,7 @@
 #include "type2/split_radix.hpp"
 #include "type3/split_radix.hpp"
 #include "type4/dst.hpp"
+#include "type4/odd_radix.hpp"
 #include "type4/radix2.hpp"
 
 namespace velta {
@@ -185,6 +187,9 @@ TYPED_TEST(BatchLanes, GroupsGiveTheBitsOfBlockByBlock) {
         auto grouped = build([](auto handle) { return planned(std::move(handle)); });
         auto single = build([](auto handle) { return opaque(std::move(handle)); });
         ASSERT_TRUE(grouped && single) << name;
+        // The planned inners cannot fail, so the composite takes its group path.
+        if (const auto* strided = dynamic_cast<const StridedBlocks<T>*>(grouped->get()))
+            EXPECT_TRUE(strided->runs_strided()) << name;
         cases.push_back({std::move(name), *grouped, *single});
     };
     for (std::size_t n : {16, 64, 1024}) {
@@ -211,6 +216,16 @@ TYPED_TEST(BatchLanes, GroupsGiveTheBitsOfBlockByBlock) {
         over_dct2("Dct2MixedRadix6", Dct2MixedRadix6<T>::create, 6, m);
         over_dct2("Dct2MixedRadix3q", Dct2MixedRadix3q<T>::create, 3, m);
         over_dct2("Dct2MixedRadix13", Dct2MixedRadix13<T>::create, 13, m);
+        for (std::size_t p : {3, 13}) {
+            add("Dct4OddRadix " + std::to_string(p * m), [=](auto wrap) {
+                auto inner = wrap(plan_dct4<T>(m));
+                return p == 3 ? Dct4Radix3<T>::create(3 * m, inner) : Dct4Radix13<T>::create(13 * m, inner);
+            });
+        }
+    }
+    for (std::size_t n : {33, 129}) {
+        add("Dct1SplitRadix " + std::to_string(n),
+            [n](auto wrap) { return Dct1SplitRadix<T>::create(n, wrap(plan_dct1<T>(n / 2 + 1)), wrap(plan_dct3<T>(n / 2))); });
     }
     for (const Case& c : cases) {
         const std::size_t n = c.grouped->length();
