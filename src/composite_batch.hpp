@@ -11,7 +11,10 @@
 // where the inner runs take the scratch behind the first N samples of the
 // executor's own. A fold that reads each sample before it writes over it may
 // say so, `static constexpr bool folds_in_place = true;`, and is then given
-// x = w; a combination likewise, `combines_in_place`, then given w = y.
+// x = w; a combination likewise, `combines_in_place`, then given w = y. A
+// combination that needs values the inner runs overwrite takes them from its
+// fold: the executor names their type `Kept` and supplies instead
+//     Kept fold(const T* x, T* w) const;     void combine(const T* w, T* y, const Kept& kept) const;
 //
 // One block at a time, the layout lies in the first N samples of the scratch,
 // and an inner failure ends the call with the blocks before it done and the
@@ -76,14 +79,35 @@ public:
     // One block at a time, the layout in the scratch.
     Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
         T* w = scratch.data();
-        self().fold(input.data(), w);
-        if (auto status = self().run_inners(w, w + self().length()); !status) return status;
-        self().combine(w, output.data());
+        if constexpr (keeps) {
+            const auto kept = self().fold(input.data(), w);
+            if (auto status = self().run_inners(w, w + self().length()); !status) return status;
+            self().combine(w, output.data(), kept);
+        } else {
+            self().fold(input.data(), w);
+            if (auto status = self().run_inners(w, w + self().length()); !status) return status;
+            self().combine(w, output.data());
+        }
         return {};
     }
 
 private:
     const Self& self() const { return static_cast<const Self&>(*this); }
+
+    static constexpr bool keeps = requires { typename Self::Kept; };
+    // What a group keeps from its folds for its combinations: nothing, or a
+    // Kept per block, the group then limited to as many blocks (more than
+    // the widest vector's lanes).
+    static constexpr std::size_t kept_blocks = 64;
+    template <class S>
+    struct KeptOf {
+        struct Type {};
+    };
+    template <class S>
+        requires requires { typename S::Kept; }
+    struct KeptOf<S> {
+        using Type = typename S::Kept;
+    };
 
     static constexpr bool in_place_fold = [] {
         if constexpr (requires { Self::folds_in_place; }) {
@@ -103,8 +127,9 @@ private:
     // `count` blocks `stride` apart from `in` to `out` (the same samples in place), a group at a time.
     void run_groups(const T* in, T* out, std::size_t count, std::size_t stride, T* scratch) const {
         const std::size_t n = self().length();
-        const std::size_t group = blocks_per_group<T>(n);
+        const std::size_t group = std::min(keeps ? kept_blocks : count, blocks_per_group<T>(n));
         T* copy = scratch;
+        typename KeptOf<Self>::Type kept[keeps ? kept_blocks : 1];
         for (std::size_t first = 0; first < count; first += group) {
             const std::size_t blocks = std::min(group, count - first);
             T* layouts = out + first * stride;
@@ -112,12 +137,21 @@ private:
                 const T* x = in + (first + b) * stride;
                 T* w = layouts + b * stride;
                 if (x == w && !in_place_fold) x = std::copy_n(w, n, copy) - n;
-                self().fold(x, w);
+                if constexpr (keeps) {
+                    kept[b] = self().fold(x, w);
+                } else {
+                    self().fold(x, w);
+                }
             }
             self().run_inners_strided(layouts, blocks, stride, scratch + n);
             for (std::size_t b = 0; b < blocks; ++b) {
                 T* w = layouts + b * stride;
-                self().combine(in_place_combine ? w : std::copy_n(w, n, copy) - n, w);
+                const T* layout = in_place_combine ? w : std::copy_n(w, n, copy) - n;
+                if constexpr (keeps) {
+                    self().combine(layout, w, kept[b]);
+                } else {
+                    self().combine(layout, w);
+                }
             }
         }
     }

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "assert_equal.hpp"
-#include "batch.hpp"
 #include "complex.hpp"
+#include "composite_batch.hpp"
 #include "executor.hpp"
 #include "lanes.hpp"
 #include "util.hpp"
@@ -133,7 +133,7 @@ struct RowFactors {
 }  // namespace dct3_odd_radix
 
 template <class T, class Radix>
-class Dct3OddRadix final : public BatchExecutor<Dct3OddRadix<T, Radix>, T> {
+class Dct3OddRadix final : public CompositeExecutor<Dct3OddRadix<T, Radix>, T> {
     static constexpr std::size_t r = Radix::r;
     static constexpr std::size_t c = (r - 1) / 2;
 
@@ -147,7 +147,22 @@ public:
     std::size_t length() const override { return n_; }
     // The r rows of the work area, then the inner executor's scratch.
     std::size_t scratch_length() const override { return scratch_length_; }
-    Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
+
+    // Step 3's halves of x[0] and of the rows' first elements, which step 2 overwrites.
+    struct Kept {
+        T h;
+        T z_half;
+        std::array<T, c> c_half;
+        std::array<T, c> s_half;
+    };
+    // Steps 1, 2 and 3.
+    Kept fold(const T* x, T* w) const;
+    Status run_inners(T* w, T* scratch) const { return inner_->execute_with_scratch({w, n_}, {scratch, inner_scratch_}); }
+    void run_inners_strided(T* w, std::size_t count, std::size_t stride, T* scratch) const {
+        run_parts_strided(*inner_strided_, w, r, inner_length_, count, stride, scratch);
+    }
+    void combine(const T* w, T* y, const Kept& kept) const;
+    bool inners_run_strided() const { return inner_strided_ != nullptr; }
 
     const ExecutorHandle<T>& inner() const { return inner_; }
     std::span<const Complex<T>> twiddles() const { return twiddles_; }
@@ -158,6 +173,7 @@ private:
 
     Table<Complex<T>> twiddles_;  // c rows of n
     ExecutorHandle<T> inner_;
+    const StridedBlocks<T>* inner_strided_;
     std::size_t n_;
     std::size_t inner_length_;
     std::size_t inner_scratch_;
@@ -183,6 +199,7 @@ Dct3OddRadix<T, Radix>::Dct3OddRadix(Table<Complex<T>> twiddles, ExecutorHandle<
                                      std::size_t scratch_length)
     : twiddles_(std::move(twiddles)),
       inner_(std::move(inner)),
+      inner_strided_(strided_blocks(*inner_)),
       n_(n),
       inner_length_(n / r),
       inner_scratch_(inner_->scratch_length()),
@@ -235,12 +252,9 @@ template <std::size_t Width>
 }
 
 template <class T, class Radix>
-Status Dct3OddRadix<T, Radix>::transform_block(std::span<const T> input, std::span<T> output,
-                                                std::span<T> scratch) const {
+typename Dct3OddRadix<T, Radix>::Kept Dct3OddRadix<T, Radix>::fold(const T* x, T* w) const {
     using namespace dct3_odd_radix;
     const std::size_t n = inner_length_;
-    const T* x = input.data();
-    T* w = scratch.data();
 
     // i = 0: the samples at the multiples of n, kept aside with x[0] for step 3.
     const T x0 = x[0];
@@ -273,18 +287,21 @@ Status Dct3OddRadix<T, Radix>::transform_block(std::span<const T> input, std::sp
     for (; i + width <= n; i += width) fold_rows<width>(x, w, i);
     for (; i < n; ++i) fold_rows<1>(x, w, i);
 
-    if (auto status = inner_->execute_with_scratch({w, n_}, scratch.subspan(n_, inner_scratch_)); !status)
-        return status;
-
-    const T h = x0 * T(0.5);
-    const T z_half = z0 * T(0.5);
-    std::array<T, c> c_half;
-    std::array<T, c> s_half;
+    Kept kept{x0 * T(0.5), z0 * T(0.5), {}, {}};
     for (std::size_t m = 0; m < c; ++m) {
-        c_half[m] = c0[m] * T(0.5);
-        s_half[m] = s0[m] * T(0.5);
+        kept.c_half[m] = c0[m] * T(0.5);
+        kept.s_half[m] = s0[m] * T(0.5);
     }
-    T* y = output.data();
+    return kept;
+}
+
+template <class T, class Radix>
+void Dct3OddRadix<T, Radix>::combine(const T* w, T* y, const Kept& kept) const {
+    const std::size_t n = inner_length_;
+    const T h = kept.h;
+    const T z_half = kept.z_half;
+    const std::array<T, c>& c_half = kept.c_half;
+    const std::array<T, c>& s_half = kept.s_half;
     for (std::size_t j = 0; j < n; ++j) {
         T* out = y + r * j;
         out[c] = (w[j] + z_half) - h;
@@ -297,7 +314,6 @@ Status Dct3OddRadix<T, Radix>::transform_block(std::span<const T> input, std::sp
             out[r - 1 - m] = a - b;
         }
     }
-    return {};
 }
 
 }  // namespace velta

@@ -25,6 +25,8 @@
 #include "type2/mixed_radix3q.hpp"
 #include "type2/mixed_radix6.hpp"
 #include "type2/split_radix.hpp"
+#include "type3/mixed_radix3.hpp"
+#include "type3/mixed_radix9.hpp"
 #include "type3/split_radix.hpp"
 #include "type4/dst.hpp"
 #include "type4/odd_radix.hpp"
@@ -222,6 +224,13 @@ TYPED_TEST(BatchLanes, GroupsGiveTheBitsOfBlockByBlock) {
                 return p == 3 ? Dct4Radix3<T>::create(3 * m, inner) : Dct4Radix13<T>::create(13 * m, inner);
             });
         }
+    }
+    // (A DCT-III of 23 points goes to the FFT, one of 13 is a kernel.)
+    for (std::size_t m : {1, 13, 64}) {
+        add("Dct3MixedRadix3 " + std::to_string(3 * m),
+            [=](auto wrap) { return Dct3MixedRadix3<T>::create(wrap(plan_dct3<T>(m))); });
+        add("Dct3MixedRadix9 " + std::to_string(9 * m),
+            [=](auto wrap) { return Dct3MixedRadix9<T>::create(wrap(plan_dct3<T>(m))); });
     }
     for (std::size_t n : {33, 129}) {
         add("Dct1SplitRadix " + std::to_string(n),
