@@ -19,11 +19,12 @@
 // One block at a time, the layout lies in the first N samples of the scratch,
 // and an inner failure ends the call with the blocks before it done and the
 // failing block's outputs unwritten. When the inner executors cannot fail
-// (strided_blocks.hpp), groups of blocks are folded where their outputs go
-// and each inner executor runs once over the whole group, the layouts
-// `stride` apart; the first N samples of scratch then hold the copy of a
-// block that a fold or combination reads while writing over it. Both ways
-// compute every block with the same operations, so the bits agree.
+// (strided_blocks.hpp) and a call has several blocks, groups of blocks are
+// folded where their outputs go and each inner executor runs once over the
+// whole group, the layouts `stride` apart; the first N samples of scratch
+// then hold the copy of a block that a fold or combination reads while
+// writing over it. Both ways compute every block with the same operations,
+// so the bits agree.
 #pragma once
 
 #include <algorithm>
@@ -51,7 +52,7 @@ class CompositeExecutor : public BatchExecutor<Self, T>, public StridedBlocks<T>
 
 public:
     Status execute_with_scratch(std::span<T> data, std::span<T> scratch) const override {
-        if (!self().inners_run_strided()) return Batch::execute_with_scratch(data, scratch);
+        if (!groups(data.size())) return Batch::execute_with_scratch(data, scratch);
         const std::size_t n = self().length();
         if (auto checked = check_in_place(data.size(), n, scratch.size(), self().scratch_length()); !checked)
             return checked;
@@ -61,7 +62,7 @@ public:
 
     Status execute_out_of_place_with_scratch(std::span<const T> input, std::span<T> output,
                                              std::span<T> scratch) const override {
-        if (!self().inners_run_strided()) return Batch::execute_out_of_place_with_scratch(input, output, scratch);
+        if (!groups(input.size())) return Batch::execute_out_of_place_with_scratch(input, output, scratch);
         const std::size_t n = self().length();
         if (auto checked =
                 check_out_of_place(input.size(), output.size(), n, scratch.size(), self().scratch_length());
@@ -93,6 +94,14 @@ public:
 
 private:
     const Self& self() const { return static_cast<const Self&>(*this); }
+
+    // Whether a buffer of `length` samples takes the group path: the inner
+    // executors cannot fail, and two blocks or more can share their vectors
+    // (one block alone runs as fast with its layout in the scratch, without
+    // the copies that folding where the outputs go takes).
+    bool groups(std::size_t length) const {
+        return self().inners_run_strided() && length >= 2 * self().length();
+    }
 
     static constexpr bool keeps = requires { typename Self::Kept; };
     // What a group keeps from its folds for its combinations: nothing, or a
