@@ -8,6 +8,7 @@
 
 #include <cstddef>
 
+#include "kernel_cache.hpp"
 #include "kernels/constants.hpp"
 #include "kernels/fixed_kernel.hpp"
 #include "kernels/odd_dct2_network.hpp"
@@ -84,13 +85,13 @@ template <class T> using Dct2Kernel22 = ButterflyDct2Kernel<T, 11>;
 template <class T> using Dct2Kernel26 = ButterflyDct2Kernel<T, 13>;
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_BUTTERFLY_DCT2_KERNELS(prefix, T)        \
-    prefix template class Dct2Kernel6<T>;              \
-    prefix template class ButterflyDct2Kernel<T, 5>;   \
-    prefix template class ButterflyDct2Kernel<T, 7>;   \
-    prefix template class ButterflyDct2Kernel<T, 9>;   \
-    prefix template class ButterflyDct2Kernel<T, 11>;  \
-    prefix template class ButterflyDct2Kernel<T, 13>;
+#define VELTA_BUTTERFLY_DCT2_KERNELS(prefix, T)                \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2Kernel6<T>)             \
+    VELTA_CACHED_KERNEL(prefix, T, ButterflyDct2Kernel<T, 5>)  \
+    VELTA_CACHED_KERNEL(prefix, T, ButterflyDct2Kernel<T, 7>)  \
+    VELTA_CACHED_KERNEL(prefix, T, ButterflyDct2Kernel<T, 9>)  \
+    VELTA_CACHED_KERNEL(prefix, T, ButterflyDct2Kernel<T, 11>) \
+    VELTA_CACHED_KERNEL(prefix, T, ButterflyDct2Kernel<T, 13>)
 VELTA_BUTTERFLY_DCT2_KERNELS(extern, float)
 VELTA_BUTTERFLY_DCT2_KERNELS(extern, double)
 

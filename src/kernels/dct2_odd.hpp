@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "kernel_cache.hpp"
 #include "kernels/constants.hpp"
 #include "kernels/fixed_kernel.hpp"
 #include "kernels/odd_dct2_network.hpp"
@@ -47,19 +48,19 @@ template <class T> using Dct2Kernel31 = FoldedDct2Kernel<T, 31>;
 template <class T> using Dct2Kernel37 = FoldedDct2Kernel<T, 37>;
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_ODD_DCT2_KERNELS(prefix, T)           \
-    prefix template class Dct2Kernel3<T>;           \
-    prefix template class FoldedDct2Kernel<T, 5>;   \
-    prefix template class FoldedDct2Kernel<T, 7>;   \
-    prefix template class FoldedDct2Kernel<T, 9>;   \
-    prefix template class FoldedDct2Kernel<T, 11>;  \
-    prefix template class FoldedDct2Kernel<T, 13>;  \
-    prefix template class FoldedDct2Kernel<T, 17>;  \
-    prefix template class FoldedDct2Kernel<T, 19>;  \
-    prefix template class FoldedDct2Kernel<T, 23>;  \
-    prefix template class FoldedDct2Kernel<T, 29>;  \
-    prefix template class FoldedDct2Kernel<T, 31>;  \
-    prefix template class FoldedDct2Kernel<T, 37>;
+#define VELTA_ODD_DCT2_KERNELS(prefix, T)                   \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2Kernel3<T>)          \
+    VELTA_CACHED_KERNEL(prefix, T, FoldedDct2Kernel<T, 5>)  \
+    VELTA_CACHED_KERNEL(prefix, T, FoldedDct2Kernel<T, 7>)  \
+    VELTA_CACHED_KERNEL(prefix, T, FoldedDct2Kernel<T, 9>)  \
+    VELTA_CACHED_KERNEL(prefix, T, FoldedDct2Kernel<T, 11>) \
+    VELTA_CACHED_KERNEL(prefix, T, FoldedDct2Kernel<T, 13>) \
+    VELTA_CACHED_KERNEL(prefix, T, FoldedDct2Kernel<T, 17>) \
+    VELTA_CACHED_KERNEL(prefix, T, FoldedDct2Kernel<T, 19>) \
+    VELTA_CACHED_KERNEL(prefix, T, FoldedDct2Kernel<T, 23>) \
+    VELTA_CACHED_KERNEL(prefix, T, FoldedDct2Kernel<T, 29>) \
+    VELTA_CACHED_KERNEL(prefix, T, FoldedDct2Kernel<T, 31>) \
+    VELTA_CACHED_KERNEL(prefix, T, FoldedDct2Kernel<T, 37>)
 VELTA_ODD_DCT2_KERNELS(extern, float)
 VELTA_ODD_DCT2_KERNELS(extern, double)
 

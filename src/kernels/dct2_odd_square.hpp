@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <span>
 
+#include "kernel_cache.hpp"
 #include "kernels/fixed_kernel.hpp"
 #include "kernels/odd_square_step.hpp"
 
@@ -41,11 +42,11 @@ template <class T> using Dct2Kernel25 = Dct2OddSquareKernel<T, 5>;
 template <class T> using Dct2Kernel49 = Dct2OddSquareKernel<T, 7>;
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_ODD_SQUARE_DCT2_KERNELS(prefix, T)                          \
-    prefix template void fill_odd_square_tables<T, 5>(std::span<T, 32>);  \
-    prefix template void fill_odd_square_tables<T, 7>(std::span<T, 72>);  \
-    prefix template class Dct2OddSquareKernel<T, 5>;                      \
-    prefix template class Dct2OddSquareKernel<T, 7>;
+#define VELTA_ODD_SQUARE_DCT2_KERNELS(prefix, T)                         \
+    prefix template void fill_odd_square_tables<T, 5>(std::span<T, 32>); \
+    prefix template void fill_odd_square_tables<T, 7>(std::span<T, 72>); \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2OddSquareKernel<T, 5>)            \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2OddSquareKernel<T, 7>)
 VELTA_ODD_SQUARE_DCT2_KERNELS(extern, float)
 VELTA_ODD_SQUARE_DCT2_KERNELS(extern, double)
 

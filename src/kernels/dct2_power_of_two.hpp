@@ -83,16 +83,16 @@ template <class T> using Dct2Kernel256 = SplitRadixDct2Stage<T, 256>;
 template <class T> using Dct2Kernel512 = SplitRadixDct2Stage<T, 512>;
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_POWER_OF_TWO_DCT2_KERNELS(prefix, T)      \
-    prefix template class SplitRadixDct2Kernel<T, 2>;   \
-    prefix template class SplitRadixDct2Kernel<T, 4>;   \
-    prefix template class SplitRadixDct2Kernel<T, 8>;   \
-    prefix template class SplitRadixDct2Kernel<T, 16>;  \
-    prefix template class SplitRadixDct2Kernel<T, 32>;  \
-    prefix template class SplitRadixDct2Kernel<T, 64>;  \
-    prefix template class SplitRadixDct2Stage<T, 128>;  \
-    prefix template class SplitRadixDct2Stage<T, 256>;  \
-    prefix template class SplitRadixDct2Stage<T, 512>;
+#define VELTA_POWER_OF_TWO_DCT2_KERNELS(prefix, T)              \
+    VELTA_CACHED_KERNEL(prefix, T, SplitRadixDct2Kernel<T, 2>)  \
+    VELTA_CACHED_KERNEL(prefix, T, SplitRadixDct2Kernel<T, 4>)  \
+    VELTA_CACHED_KERNEL(prefix, T, SplitRadixDct2Kernel<T, 8>)  \
+    VELTA_CACHED_KERNEL(prefix, T, SplitRadixDct2Kernel<T, 16>) \
+    VELTA_CACHED_KERNEL(prefix, T, SplitRadixDct2Kernel<T, 32>) \
+    VELTA_CACHED_KERNEL(prefix, T, SplitRadixDct2Kernel<T, 64>) \
+    VELTA_CACHED_KERNEL(prefix, T, SplitRadixDct2Stage<T, 128>) \
+    VELTA_CACHED_KERNEL(prefix, T, SplitRadixDct2Stage<T, 256>) \
+    VELTA_CACHED_KERNEL(prefix, T, SplitRadixDct2Stage<T, 512>)
 VELTA_POWER_OF_TWO_DCT2_KERNELS(extern, float)
 VELTA_POWER_OF_TWO_DCT2_KERNELS(extern, double)
 

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "butterflies.hpp"
+#include "kernel_cache.hpp"
 #include "kernels/constants.hpp"
 #include "kernels/fixed_kernel.hpp"
 #include "kernels/odd_dct2_network.hpp"
@@ -124,16 +125,16 @@ template <class T> using Dct2Kernel42 = Dct2PrimeFactorKernel<T, 7, 6>;
 template <class T> using Dct2Kernel48 = Dct2PrimeFactorKernel<T, 3, 16>;
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_PRIME_FACTOR_DCT2_KERNELS(prefix, T)          \
-    prefix template class Dct2PrimeFactorKernel<T, 3, 4>;   \
-    prefix template class Dct2PrimeFactorKernel<T, 3, 5>;   \
-    prefix template class Dct2PrimeFactorKernel<T, 5, 4>;   \
-    prefix template class Dct2PrimeFactorKernel<T, 3, 7>;   \
-    prefix template class Dct2PrimeFactorKernel<T, 3, 8>;   \
-    prefix template class Dct2PrimeFactorKernel<T, 5, 7>;   \
-    prefix template class Dct2PrimeFactorKernel<T, 5, 6>;   \
-    prefix template class Dct2PrimeFactorKernel<T, 7, 6>;   \
-    prefix template class Dct2PrimeFactorKernel<T, 3, 16>;
+#define VELTA_PRIME_FACTOR_DCT2_KERNELS(prefix, T)                 \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2PrimeFactorKernel<T, 3, 4>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2PrimeFactorKernel<T, 3, 5>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2PrimeFactorKernel<T, 5, 4>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2PrimeFactorKernel<T, 3, 7>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2PrimeFactorKernel<T, 3, 8>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2PrimeFactorKernel<T, 5, 7>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2PrimeFactorKernel<T, 5, 6>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2PrimeFactorKernel<T, 7, 6>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2PrimeFactorKernel<T, 3, 16>)
 VELTA_PRIME_FACTOR_DCT2_KERNELS(extern, float)
 VELTA_PRIME_FACTOR_DCT2_KERNELS(extern, double)
 

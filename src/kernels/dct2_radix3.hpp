@@ -112,11 +112,11 @@ private:
 };
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_RADIX3_DCT2_KERNELS(prefix, T)                              \
-    prefix template void fill_radix3_rows<T>(std::size_t, std::span<T>);  \
-    prefix template class Dct2Kernel27<T>;                                \
-    prefix template class Dct2Kernel81<T>;                                \
-    prefix template class Dct2Kernel243<T>;
+#define VELTA_RADIX3_DCT2_KERNELS(prefix, T)                             \
+    prefix template void fill_radix3_rows<T>(std::size_t, std::span<T>); \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2Kernel27<T>)                      \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2Kernel81<T>)                      \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2Kernel243<T>)
 VELTA_RADIX3_DCT2_KERNELS(extern, float)
 VELTA_RADIX3_DCT2_KERNELS(extern, double)
 

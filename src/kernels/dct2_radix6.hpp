@@ -82,10 +82,10 @@ private:
 };
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_RADIX6_DCT2_KERNELS(prefix, T)                              \
-    prefix template void fill_radix6_rows<T>(std::size_t, std::span<T>);  \
-    prefix template class Dct2Kernel36<T>;                                \
-    prefix template class Dct2Kernel216<T>;
+#define VELTA_RADIX6_DCT2_KERNELS(prefix, T)                             \
+    prefix template void fill_radix6_rows<T>(std::size_t, std::span<T>); \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2Kernel36<T>)                      \
+    VELTA_CACHED_KERNEL(prefix, T, Dct2Kernel216<T>)
 VELTA_RADIX6_DCT2_KERNELS(extern, float)
 VELTA_RADIX6_DCT2_KERNELS(extern, double)
 

@@ -108,50 +108,50 @@ private:
 
 // Every instantiation, written once per group (one source file each keeps
 // the compile times apart): the header declares them extern, the sources define them.
-#define VELTA_POWER_OF_TWO_DCT3_KERNELS(prefix, T) \
-    prefix template class Dct3Kernel<T, 2>;        \
-    prefix template class Dct3Kernel<T, 4>;        \
-    prefix template class Dct3Kernel<T, 8>;        \
-    prefix template class Dct3Kernel<T, 16>;       \
-    prefix template class Dct3Kernel<T, 32>;       \
-    prefix template class Dct3Kernel64<T>;
-#define VELTA_ODD_DCT3_KERNELS(prefix, T)    \
-    prefix template class Dct3Kernel<T, 3>;  \
-    prefix template class Dct3Kernel<T, 5>;  \
-    prefix template class Dct3Kernel<T, 7>;  \
-    prefix template class Dct3Kernel<T, 9>;  \
-    prefix template class Dct3Kernel<T, 11>; \
-    prefix template class Dct3Kernel<T, 13>;
-#define VELTA_TWICE_ODD_DCT3_KERNELS(prefix, T) \
-    prefix template class Dct3Kernel<T, 6>;     \
-    prefix template class Dct3Kernel<T, 10>;    \
-    prefix template class Dct3Kernel<T, 14>;    \
-    prefix template class Dct3Kernel<T, 18>;    \
-    prefix template class Dct3Kernel<T, 26>;
-#define VELTA_PRIME_FACTOR_DCT3_KERNELS(prefix, T) \
-    prefix template class Dct3Kernel<T, 15>;       \
-    prefix template class Dct3Kernel<T, 21>;       \
-    prefix template class Dct3Kernel<T, 30>;       \
-    prefix template class Dct3Kernel<T, 35>;
-#define VELTA_COMPOSITE_DCT3_KERNELS(prefix, T) \
-    prefix template class Dct3Kernel<T, 12>;    \
-    prefix template class Dct3Kernel<T, 20>;    \
-    prefix template class Dct3Kernel<T, 24>;    \
-    prefix template class Dct3Kernel<T, 28>;    \
-    prefix template class Dct3Kernel<T, 36>;
-#define VELTA_DST3_KERNELS(prefix, T)       \
-    prefix template class Dst3Kernel<T, 2>; \
-    prefix template class Dst3Kernel<T, 3>; \
-    prefix template class Dst3Kernel<T, 4>; \
-    prefix template class Dst3Kernel<T, 5>; \
-    prefix template class Dst3Kernel<T, 8>; \
-    prefix template class Dst3Kernel<T, 16>;
-#define VELTA_DCT3_KERNEL_GROUPS(prefix, T)       \
-    VELTA_POWER_OF_TWO_DCT3_KERNELS(prefix, T)    \
-    VELTA_ODD_DCT3_KERNELS(prefix, T)             \
-    VELTA_TWICE_ODD_DCT3_KERNELS(prefix, T)       \
-    VELTA_PRIME_FACTOR_DCT3_KERNELS(prefix, T)    \
-    VELTA_COMPOSITE_DCT3_KERNELS(prefix, T)       \
+#define VELTA_POWER_OF_TWO_DCT3_KERNELS(prefix, T)    \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 2>)  \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 4>)  \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 8>)  \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 16>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 32>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel64<T>)
+#define VELTA_ODD_DCT3_KERNELS(prefix, T)             \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 3>)  \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 5>)  \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 7>)  \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 9>)  \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 11>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 13>)
+#define VELTA_TWICE_ODD_DCT3_KERNELS(prefix, T)       \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 6>)  \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 10>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 14>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 18>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 26>)
+#define VELTA_PRIME_FACTOR_DCT3_KERNELS(prefix, T)    \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 15>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 21>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 30>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 35>)
+#define VELTA_COMPOSITE_DCT3_KERNELS(prefix, T)       \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 12>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 20>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 24>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 28>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct3Kernel<T, 36>)
+#define VELTA_DST3_KERNELS(prefix, T)                \
+    VELTA_CACHED_KERNEL(prefix, T, Dst3Kernel<T, 2>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dst3Kernel<T, 3>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dst3Kernel<T, 4>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dst3Kernel<T, 5>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dst3Kernel<T, 8>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dst3Kernel<T, 16>)
+#define VELTA_DCT3_KERNEL_GROUPS(prefix, T)    \
+    VELTA_POWER_OF_TWO_DCT3_KERNELS(prefix, T) \
+    VELTA_ODD_DCT3_KERNELS(prefix, T)          \
+    VELTA_TWICE_ODD_DCT3_KERNELS(prefix, T)    \
+    VELTA_PRIME_FACTOR_DCT3_KERNELS(prefix, T) \
+    VELTA_COMPOSITE_DCT3_KERNELS(prefix, T)    \
     VELTA_DST3_KERNELS(prefix, T)
 VELTA_DCT3_KERNEL_GROUPS(extern, float)
 VELTA_DCT3_KERNEL_GROUPS(extern, double)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <span>
 
+#include "kernel_cache.hpp"
 #include "kernels/dct2_networks.hpp"
 #include "kernels/fixed_kernel.hpp"
 #include "twiddle.hpp"
@@ -91,23 +92,23 @@ template <class T> using Dct4Kernel30 = EvenDct4Kernel<T, 30>;
 template <class T> using Dct4Kernel32 = EvenDct4Kernel<T, 32>;
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_EVEN_DCT4_KERNELS(prefix, T)        \
-    prefix template class Dct4Kernel2<T>;         \
-    prefix template class EvenDct4Kernel<T, 4>;   \
-    prefix template class EvenDct4Kernel<T, 6>;   \
-    prefix template class EvenDct4Kernel<T, 8>;   \
-    prefix template class EvenDct4Kernel<T, 10>;  \
-    prefix template class EvenDct4Kernel<T, 12>;  \
-    prefix template class EvenDct4Kernel<T, 14>;  \
-    prefix template class EvenDct4Kernel<T, 16>;  \
-    prefix template class EvenDct4Kernel<T, 18>;  \
-    prefix template class EvenDct4Kernel<T, 20>;  \
-    prefix template class EvenDct4Kernel<T, 22>;  \
-    prefix template class EvenDct4Kernel<T, 24>;  \
-    prefix template class EvenDct4Kernel<T, 26>;  \
-    prefix template class EvenDct4Kernel<T, 28>;  \
-    prefix template class EvenDct4Kernel<T, 30>;  \
-    prefix template class EvenDct4Kernel<T, 32>;
+#define VELTA_EVEN_DCT4_KERNELS(prefix, T)                \
+    VELTA_CACHED_KERNEL(prefix, T, Dct4Kernel2<T>)        \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 4>)  \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 6>)  \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 8>)  \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 10>) \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 12>) \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 14>) \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 16>) \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 18>) \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 20>) \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 22>) \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 24>) \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 26>) \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 28>) \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 30>) \
+    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 32>)
 VELTA_EVEN_DCT4_KERNELS(extern, float)
 VELTA_EVEN_DCT4_KERNELS(extern, double)
 

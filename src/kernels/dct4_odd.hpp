@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "kernel_cache.hpp"
 #include "kernels/constants.hpp"
 #include "kernels/fixed_kernel.hpp"
 #include "kernels/odd_dct2_network.hpp"
@@ -120,19 +121,19 @@ template <class T> using Dct4Kernel23 = OddDct4Kernel<T, 23>;
 template <class T> using Dct4Kernel29 = OddDct4Kernel<T, 29>;
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_ODD_DCT4_KERNELS(prefix, T)         \
-    prefix template class Dct4Kernel1<T>;         \
-    prefix template class OddDct4Kernel<T, 3>;    \
-    prefix template class OddDct4Kernel<T, 5>;    \
-    prefix template class OddDct4Kernel<T, 7>;    \
-    prefix template class OddDct4Kernel<T, 9>;    \
-    prefix template class OddDct4Kernel<T, 11>;   \
-    prefix template class OddDct4Kernel<T, 13>;   \
-    prefix template class OddDct4Kernel<T, 17>;   \
-    prefix template class OddDct4Kernel<T, 19>;   \
-    prefix template class OddDct4Kernel<T, 23>;   \
-    prefix template class OddDct4Kernel<T, 29>;   \
-    prefix template class Dct4Kernel27<T>;
+#define VELTA_ODD_DCT4_KERNELS(prefix, T)                \
+    VELTA_CACHED_KERNEL(prefix, T, Dct4Kernel1<T>)       \
+    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 3>)  \
+    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 5>)  \
+    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 7>)  \
+    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 9>)  \
+    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 11>) \
+    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 13>) \
+    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 17>) \
+    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 19>) \
+    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 23>) \
+    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 29>) \
+    VELTA_CACHED_KERNEL(prefix, T, Dct4Kernel27<T>)
 VELTA_ODD_DCT4_KERNELS(extern, float)
 VELTA_ODD_DCT4_KERNELS(extern, double)
 
