@@ -2,8 +2,8 @@
 # Runs every test, leg by leg, and prints the time of each leg at the end:
 #   release      the C++ tests, optimised
 #   baseline     the C++ tests but the trigonometry sweeps again, the long sweeps
-#                on a sample, with the FFT's baseline copy (the one processors
-#                without AVX2 run) forced
+#                on a sample, with the baseline copies of the FFT and of the
+#                kernels' vector loops (the ones processors without AVX2 run) forced
 #   sanitizers   the C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 #                the long sweeps on a sample
 #   threads      the C++ tests that start threads, under ThreadSanitizer, the long
@@ -126,9 +126,9 @@ run_sharded build/release/velta_tests --gtest_brief=1 --gtest_filter="-$threaded
 end_leg
 
 start_leg "C++ tests (FFT baseline copy)"
-# Every test that can reach the FFT, the sweeps on a sample: the lengths of
-# the sample already take each pass of the copy through each lane width. The
-# trigonometry sweeps touch no dispatched code.
+# Every test that can reach the FFT or a kernel's vector loop, the sweeps on a
+# sample: the lengths of the sample already take each pass of the copy through
+# each lane width. The trigonometry sweeps touch no dispatched code.
 VELTA_FFT_BASELINE=1 VELTA_SLOW_TESTS=0 run_sharded build/release/velta_tests --gtest_brief=1 --gtest_filter='-Trigonometry.*'
 end_leg
 

@@ -32,7 +32,8 @@ inline constexpr bool wide_copy_built = false;
 // Whether plans take the wide copy: it is built, the processor runs AVX2, and
 // the environment variable VELTA_FFT_BASELINE is unset, empty or "0". Setting
 // it runs the baseline copy, the one processors without AVX2 take; the tests
-// use it to cover that copy. Decided once per process.
+// use it to cover that copy. Decided once per process. The fixed-length
+// kernels' vector loops (kernels/fixed_kernel.hpp) follow the same choice.
 bool wide_copy_enabled();
 
 template <class Work>

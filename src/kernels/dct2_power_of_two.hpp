@@ -21,6 +21,9 @@ template <class T, std::size_t N>
 class SplitRadixDct2Kernel final
     : public FixedKernel<SplitRadixDct2Kernel<T, N>, T, N, split_radix_reported_scratch(N)> {
 public:
+    // Its network calls nothing with a vector by value but always_inline steps.
+    static constexpr bool has_wide_copy = true;
+
     SplitRadixDct2Kernel() { fill_split_radix_state<T, N>(state_.data()); }
     // One block (V = T) or several side by side (V a vector of T).
     template <class V>
@@ -50,6 +53,8 @@ public:
     using Half = PowerOfTwoDct2Kernel<T, N / 2>;
     using Quarter = PowerOfTwoDct2Kernel<T, N / 4>;
 
+    static constexpr bool has_wide_copy = true;
+
     // May throw std::bad_alloc from building a held kernel.
     SplitRadixDct2Stage() : half_(shared_instance<Half>()), quarter_(shared_instance<Quarter>()) {
         fill_rotation_pairs<T, N>(pairs_.data());
@@ -58,8 +63,8 @@ public:
     template <class V>
     void transform(const V* in, V* out) const {
         split_radix_dct2_step<T, N>(
-            in, out, pairs_.data(), [this](V* v) { half_->transform(v, v); },
-            [this](V* v) { quarter_->transform(v, v); }, [this](V* v) { quarter_->transform(v, v); });
+            in, out, pairs_.data(), [this](V* v) { half_->network(v, v); },
+            [this](V* v) { quarter_->network(v, v); }, [this](V* v) { quarter_->network(v, v); });
     }
 
     const std::shared_ptr<const Half>& half_kernel() const { return half_; }

@@ -101,7 +101,7 @@ public:
         if constexpr (std::is_same_v<V, T>) {
             inner_->transform_strided(work, 3, 81, nullptr);
         } else {
-            for (V* block : {u, p, q}) inner_->transform(block, block);
+            for (V* block : {u, p, q}) inner_->network(block, block);
         }
         radix3::recombine<T, 81>(u, p, q, out);
     }

@@ -66,7 +66,7 @@ public:
         if constexpr (std::is_same_v<V, T>) {
             inner_->transform_strided(work, 6, 36, nullptr);
         } else {
-            for (std::size_t b = 0; b < 6; ++b) inner_->transform(work + 36 * b, work + 36 * b);
+            for (std::size_t b = 0; b < 6; ++b) inner_->network(work + 36 * b, work + 36 * b);
         }
         radix6::recombine<T, 36>(work, out);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <memory>
 
@@ -17,6 +18,8 @@ template <class T, std::size_t N>
 class Dct3Kernel final : public FixedKernel<Dct3Kernel<T, N>, T, N> {
 public:
     using Network = Dct3Network<N>;
+    // The split-radix networks call nothing with a vector by value but always_inline steps.
+    static constexpr bool has_wide_copy = std::has_single_bit(N);
     Dct3Kernel() { Network::fill(table_.data()); }
     // One block (V = T) or several side by side (V a vector of T).
     template <class V>
@@ -33,6 +36,7 @@ template <class T, std::size_t N>
 class Dst3Kernel final : public FixedKernel<Dst3Kernel<T, N>, T, N> {
 public:
     using Network = Dst3Network<N>;
+    static constexpr bool has_wide_copy = std::has_single_bit(N);
     Dst3Kernel() { Network::fill(table_.data()); }
     template <class V>
     void transform(const V* in, V* out) const {
@@ -83,6 +87,7 @@ template <class T>
 class Dct3Kernel64 final : public FixedKernel<Dct3Kernel64<T>, T, 64> {
 public:
     using Half = Dct3Kernel32<T>;
+    static constexpr bool has_wide_copy = true;
 
     // May throw std::bad_alloc from building the held kernel.
     Dct3Kernel64() : half_(shared_instance<Half>()) { fill_split_radix_dct3_state<T, 64>(table_.data()); }
@@ -93,7 +98,7 @@ public:
         using Layout = SplitRadixDct3Layout<64>;
         const T* table = table_.data();
         split_radix_dct3_step<T, 64, TransformType::Dct3>(
-            in, out, table + Layout::own, [this](V* v) { half_->transform(v, v); },
+            in, out, table + Layout::own, [this](V* v) { half_->network(v, v); },
             [table](V* v) { split_radix_dct3<T, 16>(v, v, table + Layout::quarter_a); },
             [table](V* v) { split_radix_dct3<T, 16>(v, v, table + Layout::quarter_b); });
     }

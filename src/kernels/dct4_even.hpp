@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <span>
 
@@ -26,6 +27,9 @@ class EvenDct4Kernel final : public FixedKernel<EvenDct4Kernel<T, N>, T, N> {
 
 public:
     static constexpr std::size_t kTableSize = N + Network::state_size;
+    // Halves of a power of two run the split-radix network, which calls
+    // nothing with a vector by value but always_inline steps.
+    static constexpr bool has_wide_copy = std::has_single_bit(half);
 
     EvenDct4Kernel() {
         dct4_radix2::fill_pairs<T>(table_.data(), N);

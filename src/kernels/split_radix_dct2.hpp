@@ -143,9 +143,9 @@ template <class T, std::size_t N, class V>
         using Layout = SplitRadixLayout<N>;
         split_radix_dct2_step<T, N>(
             in, out, state + Layout::own,
-            [state](V* v) { split_radix_dct2<T, N / 2>(v, v, state + Layout::half); },
-            [state](V* v) { split_radix_dct2<T, N / 4>(v, v, state + Layout::quarter_u); },
-            [state](V* v) { split_radix_dct2<T, N / 4>(v, v, state + Layout::quarter_w); });
+            [state](V* v) __attribute__((always_inline)) { split_radix_dct2<T, N / 2>(v, v, state + Layout::half); },
+            [state](V* v) __attribute__((always_inline)) { split_radix_dct2<T, N / 4>(v, v, state + Layout::quarter_u); },
+            [state](V* v) __attribute__((always_inline)) { split_radix_dct2<T, N / 4>(v, v, state + Layout::quarter_w); });
     }
 }
 

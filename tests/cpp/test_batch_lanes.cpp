@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "fft/dispatch.hpp"
 #include "kernel_checks.hpp"
 #include "kernels/dct2_cache.hpp"
 #include "kernels/dct3_cache.hpp"
+#include "kernels/fixed_kernel.hpp"
 #include "planners.hpp"
 #include "strided_blocks.hpp"
 #include "test_executors.hpp"
@@ -134,6 +136,37 @@ TYPED_TEST(BatchLanes, ScaledBatchesGiveEachBlockItsOwnBits) {
             auto plan = plan_transform<T>(kind, n, Scaling::Ortho);
             ASSERT_TRUE(plan);
             expect_batch_bits<T>(**plan, testing::kind_name(kind) + " " + std::to_string(n) + " ortho");
+        }
+    }
+}
+
+bool wide_copy_runs_here() {
+    if constexpr (!fft::wide_copy_built) return false;
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+// The wide (AVX2) and baseline copies of every kernel's vector loop give the
+// same bits, run side by side on the same blocks; a plan's results may not
+// depend on the processor it runs on.
+TYPED_TEST(BatchLanes, KernelCopiesAgreeBitForBit) {
+    using T = TypeParam;
+    if (!wide_copy_runs_here()) GTEST_SKIP() << "the wide copy does not run on this processor";
+    for (TransformType kind : batched_kinds) {
+        for (std::size_t n : batched_lengths()) {
+            auto plan = plan_transform<T>(kind, n, Scaling::None);
+            ASSERT_TRUE(plan);
+            const auto* copies = dynamic_cast<const KernelCopies<T>*>(plan->get());
+            if (copies == nullptr) continue;
+            const std::size_t stride = n + 3;
+            const std::size_t count = 2 * lanes::count<T, 32> + 3;
+            const auto spread = random_values<T>(count * stride, static_cast<unsigned>(n) + 2);
+            std::vector<T> scratch((*plan)->scratch_length());
+            auto wide = spread;
+            copies->transform_strided_in_copy(true, wide.data(), count, stride, scratch.data());
+            auto baseline = spread;
+            copies->transform_strided_in_copy(false, baseline.data(), count, stride, scratch.data());
+            EXPECT_TRUE(same_bits<T>(wide, baseline)) << testing::kind_name(kind) << " " << n;
         }
     }
 }
