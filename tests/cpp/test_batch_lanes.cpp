@@ -223,8 +223,9 @@ TYPED_TEST(BatchLanes, GroupsGiveTheBitsOfBlockByBlock) {
         auto single = build([](auto handle) { return opaque(std::move(handle)); });
         ASSERT_TRUE(grouped && single) << name;
         // The planned inners cannot fail, so the composite takes its group path.
-        if (const auto* strided = dynamic_cast<const StridedBlocks<T>*>(grouped->get()))
+        if (const auto* strided = dynamic_cast<const StridedBlocks<T>*>(grouped->get())) {
             EXPECT_TRUE(strided->runs_strided()) << name;
+        }
         cases.push_back({std::move(name), *grouped, *single});
     };
     for (std::size_t n : {16, 64, 1024}) {
