@@ -13,6 +13,7 @@
 #include "kernels/fixed_kernel.hpp"
 #include "kernels/odd_dct2_network.hpp"
 #include "lanes.hpp"
+#include "twiddle.hpp"
 #include "type4/odd_radix_step.hpp"
 #include "unroll.hpp"
 
@@ -82,7 +83,15 @@ public:
 template <class T>
 class Dct4Kernel27 final : public FixedKernel<Dct4Kernel27<T>, T, 27> {
 public:
-    Dct4Kernel27();
+    // Each pair from sincospi at (2i+1)/54, formed in double (and rounded to
+    // single for the single table), as it comes: cosine, then sine.
+    Dct4Kernel27() {
+        for (std::size_t i = 0; i < 9; ++i) {
+            const SinCos<T> sc = sincospi_of<T>(static_cast<double>(2 * i + 1) / 54.0);
+            table_[2 * i] = sc.cos;
+            table_[2 * i + 1] = sc.sin;
+        }
+    }
 
     std::span<const T, 18> table() const { return table_; }
 

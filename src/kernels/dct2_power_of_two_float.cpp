@@ -3,6 +3,5 @@
 namespace velta {
 
 VELTA_POWER_OF_TWO_DCT2_KERNELS(, float)
-VELTA_POWER_OF_TWO_DCT2_KERNELS(, double)
 
 }  // namespace velta

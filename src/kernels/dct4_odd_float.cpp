@@ -1,0 +1,7 @@
+#include "kernels/dct4_odd.hpp"
+
+namespace velta {
+
+VELTA_ODD_DCT4_KERNELS(, float)
+
+}  // namespace velta
