@@ -19,6 +19,7 @@
 #include "kernels/dct3_cache.hpp"
 #include "kernels/fixed_kernel.hpp"
 #include "planners.hpp"
+#include "slow_tests.hpp"
 #include "strided_blocks.hpp"
 #include "test_executors.hpp"
 #include "type1/split_radix.hpp"
@@ -44,10 +45,12 @@ bool same_bits(std::span<const T> a, std::span<const T> b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
 }
 
-// Blocks enough for two groups and a few more, and for the scaling wrapper's group of 64.
+// More blocks than the scaling wrapper's group of 64 and every vector's
+// lanes, and where a composite's group is shorter, than one group and a few.
 template <class T>
 std::size_t batch_blocks(std::size_t n) {
-    return std::max<std::size_t>(blocks_per_group<T>(n) + 3, 67);
+    const std::size_t group = blocks_per_group<T>(n);
+    return group < 64 ? group + 3 : 67;
 }
 
 // Each block alone, out of place.
@@ -103,10 +106,13 @@ const TransformType batched_kinds[] = {TransformType::Dct1, TransformType::Dct2,
                                        TransformType::Dct4, TransformType::Dst2, TransformType::Dst3,
                                        TransformType::Dst4, TransformType::Dct7, TransformType::Dst7};
 
-// Every kernel length, then composites of one and of several levels.
+// Every kernel length (under the sanitizers those to 16, then a sample),
+// then composites of one and of several levels.
 std::vector<std::size_t> batched_lengths() {
     std::vector<std::size_t> lengths;
-    for (std::size_t n = 2; n <= 64; ++n) lengths.push_back(n);
+    const bool every = testing::slow_tests_enabled();
+    for (std::size_t n = 2; n <= 64; ++n)
+        if (every || n <= 16 || n % 3 == 0 || n == 25 || n == 32 || n == 49 || n == 64) lengths.push_back(n);
     for (std::size_t n : {81, 100, 128, 216, 243, 256, 512, 1024, 2048}) lengths.push_back(n);
     return lengths;
 }
