@@ -116,11 +116,12 @@ Result<ExecutorHandle<typename Kernel::value_type>> cached_kernel() {
 }
 
 // A cached kernel class of precision T, explicitly instantiated together with
-// its cached_kernel where its family is compiled (an empty prefix) and
-// declared so everywhere else (prefix extern): a lookup that names the kernel
-// then compiles none of its code.
-#define VELTA_CACHED_KERNEL(prefix, T, ...) \
-    prefix template class __VA_ARGS__;      \
+// its frame (kernels/fixed_kernel.hpp) and its cached_kernel where its family
+// is compiled (an empty prefix) and declared so everywhere else (prefix
+// extern): a lookup that names the kernel then compiles none of its code.
+#define VELTA_CACHED_KERNEL(prefix, T, ...)  \
+    VELTA_KERNEL_FRAME(prefix, T, __VA_ARGS__) \
+    prefix template class __VA_ARGS__;       \
     prefix template Result<ExecutorHandle<T>> cached_kernel<__VA_ARGS__>();
 
 }  // namespace velta

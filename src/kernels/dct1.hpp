@@ -98,19 +98,20 @@ template <class T>
 Result<ExecutorHandle<T>> make_dct1_kernel(std::size_t n);
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_DCT1_KERNEL(prefix, T, N)                                               \
-    prefix template class MappedKernel<T, dct1::Map<N>>;                              \
+#define VELTA_DCT1_KERNEL(prefix, T, N)                          \
+    VELTA_KERNEL_FRAME(prefix, T, MappedKernel<T, dct1::Map<N>>) \
+    prefix template class MappedKernel<T, dct1::Map<N>>;         \
     prefix template std::array<T, dct1::Map<N>::table_size> dct1::Map<N>::table<T>();
-#define VELTA_DCT1_KERNELS(prefix, T)                                                 \
-    VELTA_DCT1_KERNEL(prefix, T, 2)                                                   \
-    VELTA_DCT1_KERNEL(prefix, T, 3)                                                   \
-    VELTA_DCT1_KERNEL(prefix, T, 4)                                                   \
-    VELTA_DCT1_KERNEL(prefix, T, 5)                                                   \
-    VELTA_DCT1_KERNEL(prefix, T, 6)                                                   \
-    VELTA_DCT1_KERNEL(prefix, T, 7)                                                   \
-    VELTA_DCT1_KERNEL(prefix, T, 8)                                                   \
-    VELTA_DCT1_KERNEL(prefix, T, 9)                                                   \
-    VELTA_DCT1_KERNEL(prefix, T, 17)                                                  \
+#define VELTA_DCT1_KERNELS(prefix, T) \
+    VELTA_DCT1_KERNEL(prefix, T, 2)   \
+    VELTA_DCT1_KERNEL(prefix, T, 3)   \
+    VELTA_DCT1_KERNEL(prefix, T, 4)   \
+    VELTA_DCT1_KERNEL(prefix, T, 5)   \
+    VELTA_DCT1_KERNEL(prefix, T, 6)   \
+    VELTA_DCT1_KERNEL(prefix, T, 7)   \
+    VELTA_DCT1_KERNEL(prefix, T, 8)   \
+    VELTA_DCT1_KERNEL(prefix, T, 9)   \
+    VELTA_DCT1_KERNEL(prefix, T, 17)  \
     prefix template Result<ExecutorHandle<T>> make_dct1_kernel<T>(std::size_t);
 VELTA_DCT1_KERNELS(extern, float)
 VELTA_DCT1_KERNELS(extern, double)

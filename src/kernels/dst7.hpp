@@ -59,18 +59,19 @@ template <class T>
 Result<ExecutorHandle<T>> make_dst7_kernel(std::size_t n);
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_DST7_KERNEL(prefix, T, N)                                               \
-    prefix template class MappedKernel<T, dst7::Map<N>>;                              \
+#define VELTA_DST7_KERNEL(prefix, T, N)                          \
+    VELTA_KERNEL_FRAME(prefix, T, MappedKernel<T, dst7::Map<N>>) \
+    prefix template class MappedKernel<T, dst7::Map<N>>;         \
     prefix template std::array<T, dst7::Map<N>::table_size> dst7::Map<N>::table<T>();
-#define VELTA_DST7_KERNELS(prefix, T)                                                 \
-    VELTA_DST7_KERNEL(prefix, T, 2)                                                   \
-    VELTA_DST7_KERNEL(prefix, T, 3)                                                   \
-    VELTA_DST7_KERNEL(prefix, T, 4)                                                   \
-    VELTA_DST7_KERNEL(prefix, T, 5)                                                   \
-    VELTA_DST7_KERNEL(prefix, T, 6)                                                   \
-    VELTA_DST7_KERNEL(prefix, T, 7)                                                   \
-    VELTA_DST7_KERNEL(prefix, T, 8)                                                   \
-    VELTA_DST7_KERNEL(prefix, T, 16)                                                  \
+#define VELTA_DST7_KERNELS(prefix, T) \
+    VELTA_DST7_KERNEL(prefix, T, 2)   \
+    VELTA_DST7_KERNEL(prefix, T, 3)   \
+    VELTA_DST7_KERNEL(prefix, T, 4)   \
+    VELTA_DST7_KERNEL(prefix, T, 5)   \
+    VELTA_DST7_KERNEL(prefix, T, 6)   \
+    VELTA_DST7_KERNEL(prefix, T, 7)   \
+    VELTA_DST7_KERNEL(prefix, T, 8)   \
+    VELTA_DST7_KERNEL(prefix, T, 16)  \
     prefix template Result<ExecutorHandle<T>> make_dst7_kernel<T>(std::size_t);
 VELTA_DST7_KERNELS(extern, float)
 VELTA_DST7_KERNELS(extern, double)

@@ -76,62 +76,24 @@ class FixedKernel : public DctExecutor<T>, public StridedBlocks<T>, public Kerne
 public:
     using value_type = T;
     static constexpr std::size_t kLength = N;
+    static constexpr std::size_t kReportedScratch = ReportedScratch;
+    static constexpr KernelScratch kScratchUse = ScratchUse;
 
-    Status execute(std::span<T> data) const final {
-        if (data.size() % N != 0) return fail(DctError::invalid_size_multiplier(data.size(), N));
-        if constexpr (ScratchUse == KernelScratch::WorkArea) {
-            std::array<T, ReportedScratch> work;
-            run_in_place(data, work.data());
-        } else {
-            run_in_place(data, nullptr);
-        }
-        return {};
-    }
-
-    Status execute_with_scratch(std::span<T> data, std::span<T> scratch) const final {
-        if constexpr (ScratchUse == KernelScratch::WorkArea) {
-            if (auto checked = check_in_place(data.size(), N, scratch.size(), ReportedScratch); !checked)
-                return checked;
-            run_in_place(data, scratch.data());
-            return {};
-        } else {
-            return execute(data);
-        }
-    }
-
-    Status execute_out_of_place(std::span<const T> input, std::span<T> output) const final {
-        // Equal lengths that are a multiple of N pass every check; only a
-        // failing call asks for its error, in the checks' order.
-        if (input.size() != output.size() || input.size() % N != 0) [[unlikely]]
-            return check_out_of_place_sizes(input.size(), output.size(), N);
-        if constexpr (ScratchUse == KernelScratch::WorkArea) {
-            std::array<T, ReportedScratch> work;
-            run_out_of_place(input, output, work.data());
-        } else {
-            run_out_of_place(input, output, nullptr);
-        }
-        return {};
-    }
-
+    Status execute(std::span<T> data) const final;
+    Status execute_with_scratch(std::span<T> data, std::span<T> scratch) const final;
+    Status execute_out_of_place(std::span<const T> input, std::span<T> output) const final;
     // The scratch passed here is ignored by every kernel.
     Status execute_out_of_place_with_scratch(std::span<const T> input, std::span<T> output,
-                                             std::span<T>) const final {
-        return execute_out_of_place(input, output);
-    }
+                                             std::span<T>) const final;
 
     std::size_t length() const final { return N; }
     std::size_t scratch_length() const final { return ReportedScratch; }
 
     // A kernel cannot fail: its blocks may lie anywhere.
-    void transform_strided(T* data, std::size_t count, std::size_t stride, T* scratch) const final {
-        transform_strided_in_copy(fft::wide_copy_enabled(), data, count, stride, scratch);
-    }
+    void transform_strided(T* data, std::size_t count, std::size_t stride, T* scratch) const final;
     bool runs_strided() const final { return true; }
-
     void transform_strided_in_copy(bool wide, T* data, std::size_t count, std::size_t stride,
-                                   T* scratch) const final {
-        run_blocks(data, data, count, stride, ScratchUse == KernelScratch::WorkArea ? scratch : nullptr, wide);
-    }
+                                   T* scratch) const final;
 
     // The network on samples V (T, or several blocks side by side in lanes),
     // for a kernel that holds this one; in the wide copy a call of its own.
@@ -244,5 +206,74 @@ private:
         run_blocks(input.data(), output.data(), input.size() / N, N, work);
     }
 };
+
+// The operations, defined apart from the class so that an explicit
+// instantiation declaration of a kernel's frame (VELTA_KERNEL_FRAME) keeps
+// every source but the kernel's own from compiling them.
+template <class Self, class T, std::size_t N, std::size_t ReportedScratch, KernelScratch ScratchUse>
+Status FixedKernel<Self, T, N, ReportedScratch, ScratchUse>::execute(std::span<T> data) const {
+    if (data.size() % N != 0) return fail(DctError::invalid_size_multiplier(data.size(), N));
+    if constexpr (ScratchUse == KernelScratch::WorkArea) {
+        std::array<T, ReportedScratch> work;
+        run_in_place(data, work.data());
+    } else {
+        run_in_place(data, nullptr);
+    }
+    return {};
+}
+
+template <class Self, class T, std::size_t N, std::size_t ReportedScratch, KernelScratch ScratchUse>
+Status FixedKernel<Self, T, N, ReportedScratch, ScratchUse>::execute_with_scratch(std::span<T> data,
+                                                                                 std::span<T> scratch) const {
+    if constexpr (ScratchUse == KernelScratch::WorkArea) {
+        if (auto checked = check_in_place(data.size(), N, scratch.size(), ReportedScratch); !checked) return checked;
+        run_in_place(data, scratch.data());
+        return {};
+    } else {
+        return execute(data);
+    }
+}
+
+template <class Self, class T, std::size_t N, std::size_t ReportedScratch, KernelScratch ScratchUse>
+Status FixedKernel<Self, T, N, ReportedScratch, ScratchUse>::execute_out_of_place(std::span<const T> input,
+                                                                                 std::span<T> output) const {
+    // Equal lengths that are a multiple of N pass every check; only a
+    // failing call asks for its error, in the checks' order.
+    if (input.size() != output.size() || input.size() % N != 0) [[unlikely]]
+        return check_out_of_place_sizes(input.size(), output.size(), N);
+    if constexpr (ScratchUse == KernelScratch::WorkArea) {
+        std::array<T, ReportedScratch> work;
+        run_out_of_place(input, output, work.data());
+    } else {
+        run_out_of_place(input, output, nullptr);
+    }
+    return {};
+}
+
+template <class Self, class T, std::size_t N, std::size_t ReportedScratch, KernelScratch ScratchUse>
+Status FixedKernel<Self, T, N, ReportedScratch, ScratchUse>::execute_out_of_place_with_scratch(
+    std::span<const T> input, std::span<T> output, std::span<T>) const {
+    return execute_out_of_place(input, output);
+}
+
+template <class Self, class T, std::size_t N, std::size_t ReportedScratch, KernelScratch ScratchUse>
+void FixedKernel<Self, T, N, ReportedScratch, ScratchUse>::transform_strided(T* data, std::size_t count,
+                                                                            std::size_t stride, T* scratch) const {
+    transform_strided_in_copy(fft::wide_copy_enabled(), data, count, stride, scratch);
+}
+
+template <class Self, class T, std::size_t N, std::size_t ReportedScratch, KernelScratch ScratchUse>
+void FixedKernel<Self, T, N, ReportedScratch, ScratchUse>::transform_strided_in_copy(bool wide, T* data,
+                                                                                    std::size_t count,
+                                                                                    std::size_t stride,
+                                                                                    T* scratch) const {
+    run_blocks(data, data, count, stride, ScratchUse == KernelScratch::WorkArea ? scratch : nullptr, wide);
+}
+
+// The frame of kernel class K of precision T, explicitly instantiated where
+// K is (an empty prefix) and declared so everywhere else (prefix extern).
+#define VELTA_KERNEL_FRAME(prefix, T, ...) \
+    prefix template class FixedKernel<__VA_ARGS__, T, __VA_ARGS__::kLength, __VA_ARGS__::kReportedScratch, \
+                                      __VA_ARGS__::kScratchUse>;
 
 }  // namespace velta
