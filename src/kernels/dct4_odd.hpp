@@ -12,6 +12,7 @@
 #include "kernels/fixed_kernel.hpp"
 #include "kernels/odd_dct2_network.hpp"
 #include "lanes.hpp"
+#include "type4/dst_fold.hpp"
 #include "type4/odd_radix_step.hpp"
 #include "unroll.hpp"
 
@@ -19,7 +20,7 @@ namespace velta {
 
 // The DCT-IV of length 1: the sample times cos(pi/4).
 template <class T>
-class Dct4Kernel1 final : public FixedKernel<Dct4Kernel1<T>, T, 1> {
+class Dct4Kernel1 final : public FixedKernel<Dct4Kernel1<T>, T, 1>, public Dct4KernelDstRun<Dct4Kernel1<T>, T> {
 public:
     void transform(const T* in, T* out) const { out[0] = in[0] * sqrt_half<T>(); }
 };
@@ -64,14 +65,15 @@ template <class T, std::size_t N>
 
 // Stateless: every constant is in the code.
 template <class T, std::size_t N>
-class OddDct4Kernel final : public FixedKernel<OddDct4Kernel<T, N>, T, N> {
+class OddDct4Kernel final : public FixedKernel<OddDct4Kernel<T, N>, T, N>,
+                            public Dct4KernelDstRun<OddDct4Kernel<T, N>, T> {
 public:
     void transform(const T* in, T* out) const { odd_dct4::transform<T, N>(in, out); }
 };
 
 // Holds the radix-3 step's rotation pairs (cos, sin) of pi (2i+1) / 54, i < 9.
 template <class T>
-class Dct4Kernel27 final : public FixedKernel<Dct4Kernel27<T>, T, 27> {
+class Dct4Kernel27 final : public FixedKernel<Dct4Kernel27<T>, T, 27>, public Dct4KernelDstRun<Dct4Kernel27<T>, T> {
 public:
     Dct4Kernel27();
 

@@ -7,14 +7,14 @@
 #include <cstddef>
 #include <span>
 
-#include "batch.hpp"
 #include "executor.hpp"
 #include "memory.hpp"
+#include "type4/dst_fold.hpp"
 
 namespace velta {
 
 template <class T, std::size_t P>
-class Dct4OddRadix final : public BatchExecutor<Dct4OddRadix<T, P>, T> {
+class Dct4OddRadix final : public Dct4BatchExecutor<Dct4OddRadix<T, P>, T> {
     static constexpr std::size_t h = (P - 1) / 2;
 
 public:
@@ -35,6 +35,7 @@ public:
     std::size_t scratch_length() const override { return scratch_length_; }
     const ExecutorHandle<T>& inner() const { return inner_; }
 
+    template <class Access = dct4_access::Direct>
     Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
 
 private:

@@ -62,15 +62,16 @@ void Dct4OddRadix<T, P>::fill_rotations(std::span<T> table, std::size_t n) {
 }
 
 template <class T, std::size_t P>
+template <class Access>
 Status Dct4OddRadix<T, P>::transform_block(std::span<const T> input, std::span<T> output,
                                            std::span<T> scratch) const {
     const std::size_t m = rows_;
     T* u = scratch.data();
-    dct4_odd_radix::fold<T, P>(input.data(), u, m);
+    dct4_odd_radix::fold<T, P, Access>(input.data(), u, m);
     if (auto status = inner_->execute_with_scratch({u, n_}, scratch.subspan(n_, scratch_length_ - n_)); !status)
         return status;
     const T* table = rotations_.data();
-    dct4_odd_radix::combine_all_rows<T, P>(
+    dct4_odd_radix::combine_all_rows<T, P, Access>(
         u, output.data(), m, [table, m]<std::size_t Width>(std::size_t t, std::size_t i) __attribute__((always_inline)) {
             using Pack = lanes::Pack<T, Width>;
             return std::pair{Pack::load(table + 2 * t * m + i), Pack::load(table + (2 * t + 1) * m + i)};

@@ -24,14 +24,15 @@ Dct4OverHalfDct2<T, Halving>::Dct4OverHalfDct2(Table<T> pairs, ExecutorHandle<T>
     : pairs_(std::move(pairs)), inner_(std::move(inner)), n_(n), scratch_length_(scratch_length) {}
 
 template <class T, Dct4Halving Halving>
+template <class Access>
 Status Dct4OverHalfDct2<T, Halving>::transform_block(std::span<const T> input, std::span<T> output,
                                                      std::span<T> scratch) const {
     const std::size_t n = n_;
     T* u = scratch.data();
-    dct4_radix2::pre_rotate<T>(input.data(), u, pairs_.data(), n);
+    dct4_radix2::pre_rotate<T, Access>(input.data(), u, pairs_.data(), n);
     if (auto status = inner_->execute_with_scratch({u, n}, scratch.subspan(n, scratch_length_ - n)); !status)
         return status;
-    dct4_radix2::assemble<T>(u, output.data(), n);
+    dct4_radix2::assemble<T, Access>(u, output.data(), n);
     return {};
 }
 

@@ -9,16 +9,16 @@
 #include <cstddef>
 #include <span>
 
-#include "batch.hpp"
 #include "executor.hpp"
 #include "memory.hpp"
+#include "type4/dst_fold.hpp"
 
 namespace velta {
 
 enum class Dct4Halving { PowerOfTwo, TwiceOdd };
 
 template <class T, Dct4Halving Halving>
-class Dct4OverHalfDct2 final : public BatchExecutor<Dct4OverHalfDct2<T, Halving>, T> {
+class Dct4OverHalfDct2 final : public Dct4BatchExecutor<Dct4OverHalfDct2<T, Halving>, T> {
 public:
     // Over a DCT-II of length N/2, whose handle it takes over; OutOfMemory(N/2)
     // when the table cannot be had, SizeOverflow when N plus the inner scratch
@@ -30,6 +30,7 @@ public:
     std::size_t length() const override { return n_; }
     // The pre-rotated block u (N samples), then the inner executor's scratch.
     std::size_t scratch_length() const override { return scratch_length_; }
+    template <class Access = dct4_access::Direct>
     Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
 
     const ExecutorHandle<T>& inner() const { return inner_; }
