@@ -1,9 +1,10 @@
 // Microseconds per image of the 2-D executor over two unscaled DCT-IIs
 // (TwoDims over plan_transform(Dct2, W) and (Dct2, H)) beside FFTW's 2-D
-// REDFT10 (plan_r2r_2d, FFTW_MEASURE, out of place), and of its transposer
-// alone, in double and single precision. velta runs in place with caller
-// scratch ("caller") and allocating its scratch per call ("alloc", as
-// DctPlan2D does). Interleaved rounds, best of each.
+// REDFT10 (plan_r2r_2d, FFTW_MEASURE, out of place), in double and single
+// precision. velta runs in place with caller scratch ("caller") and
+// allocating its scratch per call ("alloc", as DctPlan2D does); then its
+// parts alone: the row pass (H rows of W, out of place), the column pass (W
+// rows of H, in place) and the transposer. Interleaved rounds, best of each.
 //
 // Usage: bench_two_dims [size ...]   (default: the square sizes of kSizes; a
 // size WxH, e.g. 1024x512, gives W columns and H rows)
@@ -41,7 +42,7 @@ struct Fftw2d<float> {
 };
 
 struct Row {
-    double caller, alloc, transpose, fftw;
+    double caller, alloc, rows, columns, transpose, fftw;
 };
 
 template <class T>
@@ -50,9 +51,11 @@ Row time_shape(Shape s) {
     auto rows = velta::plan_transform<T>(TransformType::Dct2, s.width, velta::Scaling::None);
     auto columns = velta::plan_transform<T>(TransformType::Dct2, s.height, velta::Scaling::None);
     if (!rows || !columns) std::abort();
-    auto two_dims = velta::TwoDims<T>::create(std::move(*rows), std::move(*columns));
+    auto two_dims = velta::TwoDims<T>::create(*rows, *columns);
     if (!two_dims) std::abort();
     const auto& executor = **two_dims;
+    const auto& row_pass = **rows;
+    const auto& column_pass = **columns;
     const std::size_t image = s.width * s.height;
     std::vector<T> source(image), destination(image), data(image), scratch(executor.scratch_length());
     auto plan = Fftw2d<T>::plan(s, source.data(), destination.data());
@@ -66,9 +69,15 @@ Row time_shape(Shape s) {
         [&] {
             if (!executor.execute(data)) std::abort();
         },
+        [&] {
+            if (!row_pass.execute_out_of_place_with_scratch(source, destination, scratch)) std::abort();
+        },
+        [&] {
+            if (!column_pass.execute_with_scratch(data, scratch)) std::abort();
+        },
         [&] { transposer.transpose(source, destination); }, [&] { bench::Fftw<T>::execute(plan); });
     bench::Fftw<T>::destroy(plan);
-    return {best[0], best[1], best[2], best[3]};
+    return {best[0], best[1], best[2], best[3], best[4], best[5]};
 }
 
 std::vector<Shape> shapes_from_arguments(int argc, char** argv) {
@@ -87,14 +96,15 @@ std::vector<Shape> shapes_from_arguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::printf("DCT-II 2-D, microseconds per image\n\n");
-    std::printf("| W x H | dtype | velta caller | velta alloc | transpose | FFTW | caller/FFTW | f32/f64 caller |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("| W x H | dtype | velta caller | velta alloc | rows | columns | transpose | FFTW | caller/FFTW "
+                "| f32/f64 caller |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Shape s : shapes_from_arguments(argc, argv)) {
         const Row twice = time_shape<double>(s);
         const Row single = time_shape<float>(s);
         auto print = [s](const char* name, const Row& row, double f32_over_f64) {
-            std::printf("| %zux%zu | %s | %.1f | %.1f | %.1f | %.1f | %.2f | ", s.width, s.height, name, row.caller,
-                        row.alloc, row.transpose, row.fftw, row.caller / row.fftw);
+            std::printf("| %zux%zu | %s | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.2f | ", s.width, s.height, name,
+                        row.caller, row.alloc, row.rows, row.columns, row.transpose, row.fftw, row.caller / row.fftw);
             if (f32_over_f64 > 0)
                 std::printf("%.2f |\n", f32_over_f64);
             else
