@@ -95,6 +95,11 @@ public:
     struct Fine {
         enum Part { ReHead, ReRest, Re, ImHead, ImRest, Im, Parts };
     };
+    // How an entry's argument x and its distance from its fraction q = n/m are
+    // formed (see `evaluate`): for a power of two m, q = n (1/m) is a double;
+    // for a short m, n times 1/m's 26-bit head, exact, plus n times the rest;
+    // for a long m, x = n/m by a division, and x - q = (x m - n)/m with x m exact.
+    enum class Arithmetic { Dyadic, ShortDenominator, LongDenominator };
     struct Inputs;
 
 private:
@@ -110,7 +115,7 @@ private:
     std::size_t blocks_total_ = 0;
     std::size_t blocks_ = 0;  // blocks done
     bool usable_ = false;     // the fractions fit the double arithmetic used here
-    bool dyadic_ = false;     // the denominator is a power of two
+    Arithmetic arithmetic_ = Arithmetic::Dyadic;
     double first_coarse_[rotation_parts][coarse_group];  // the first group's
     double coarse_[rotation_parts][coarse_group];
     double inverse_head_ = 0, inverse_rest_ = 0;  // 1/denominator, its head of 26 bits and the rest
