@@ -50,7 +50,9 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
 
     // c[k] = e^(-i pi k^2/n) = e^(-2 pi i (k^2 mod 2n)/2n); k^2 mod 2n
     // advances by 2k + 1 < 2n. The kernel holds the conjugate chirp at the
-    // offsets -(n-1) ... bins-1, taken modulo m.
+    // offsets -(n-1) ... bins-1, taken modulo m, and zeros between them.
+    std::fill(exact_kernel->begin() + static_cast<std::ptrdiff_t>(bins),
+              exact_kernel->end() - static_cast<std::ptrdiff_t>(n - 1), Complex<double>{0.0, 0.0});
     const std::uint64_t period = 2 * static_cast<std::uint64_t>(n);
     fill_roots_of_unity<double>(period, *roots);
     std::uint64_t square = 0;

@@ -179,12 +179,15 @@ std::expected<void, EngineError> fill_cosines_and_sines(std::size_t p, std::size
     fill_roots_of_unity<T>(p, *roots);
     // jr mod p steps by j along a row: no division per entry, which took a
     // quarter of a DST-V of 64's planning.
-    for (std::size_t j = 1; j <= h; ++j)
+    for (std::size_t j = 1; j <= h; ++j) {
         for (std::size_t r = 1, jr = j; r <= h; ++r, jr = jr + j < p ? jr + j : jr + j - p) {
             const Complex<T> root = (*roots)[jr];
             cosines[(j - 1) * row + r - 1] = root.re;
             sines[(j - 1) * row + r - 1] = -root.im;
         }
+        std::fill_n(cosines.begin() + static_cast<std::ptrdiff_t>((j - 1) * row + h), row - h, T(0));
+        std::fill_n(sines.begin() + static_cast<std::ptrdiff_t>((j - 1) * row + h), row - h, T(0));
+    }
     return {};
 }
 

@@ -126,7 +126,7 @@ Result<ExecutorHandle<T>> Dct4FftEven<T>::create(ComplexFftHandle<T> fft) {
     if (total && engine) total = checked_add(*total, *engine);
     if (!entries || !total || !engine) return fail(DctError::size_overflow(n, s));
     // 3N complex values, as 6N samples (6N < 4N + 2s cannot wrap once 4N does not).
-    auto twiddles = try_allocate<T>(2 * *entries);
+    auto twiddles = try_allocate_table<T>(2 * *entries);
     if (!twiddles) return fail(DctError::out_of_memory(*entries));
     fill_twiddles<T>(*twiddles, n);
     return make_executor<Dct4FftEven>(std::move(fft), std::move(*twiddles), *total);

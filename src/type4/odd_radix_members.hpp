@@ -34,7 +34,7 @@ Result<ExecutorHandle<T>> Dct4OddRadix<T, P>::create(std::size_t n, ExecutorHand
     const std::size_t inner_scratch = inner->scratch_length();
     const auto scratch_length = checked_add(n, inner_scratch);
     if (!scratch_length) return fail(DctError::size_overflow(n, inner_scratch));
-    auto rotations = try_allocate<T>(2 * h * rows);
+    auto rotations = try_allocate_table<T>(2 * h * rows);
     if (!rotations) return fail(DctError::out_of_memory(h * rows));
     fill_rotations(*rotations, n);
     return make_executor<Dct4OddRadix>(std::move(*rotations), std::move(inner), n, *scratch_length);

@@ -12,7 +12,7 @@ Result<ExecutorHandle<T>> Dct4OverHalfDct2<T, Halving>::create(std::size_t n, Ex
     const std::size_t inner_scratch = inner->scratch_length();
     const auto scratch_length = checked_add(n, inner_scratch);
     if (!scratch_length) return fail(DctError::size_overflow(n, inner_scratch));
-    auto pairs = try_allocate<T>(n);
+    auto pairs = try_allocate_table<T>(n);
     if (!pairs) return fail(DctError::out_of_memory(n / 2));
     dct4_radix2::fill_pairs<T>(pairs->data(), n);
     return make_executor<Dct4OverHalfDct2>(std::move(*pairs), std::move(inner), n, *scratch_length);
