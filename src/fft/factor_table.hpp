@@ -26,14 +26,17 @@ struct FactorTable {
     std::size_t size() const { return real_pairs.size(); }
 };
 
-// Each value w held in the real pairs' storage spread into its two forms:
-// (w.re, w.re) there and (-w.im, w.im) in the signed imaginary parts.
-template <class T>
-void spread_into_forms(FactorTable<T>& table) {
+// Each value held in the real pairs' storage, as `value` turns it into w,
+// spread into its two forms: (w.re, w.re) there and (-w.im, w.im) in the
+// signed imaginary parts.
+template <class T, class Value>
+void spread_into_forms(FactorTable<T>& table, Value value) {
+    Complex<T>* real_pairs = table.real_pairs.data();
+    Complex<T>* signed_imaginary = table.signed_imaginary.data();
     for (std::size_t k = 0; k < table.size(); ++k) {
-        const Complex<T> w = table.real_pairs[k];
-        table.real_pairs[k] = {w.re, w.re};
-        table.signed_imaginary[k] = {-w.im, w.im};
+        const Complex<T> w = value(real_pairs[k]);
+        real_pairs[k] = {w.re, w.re};
+        signed_imaginary[k] = {-w.im, w.im};
     }
 }
 
@@ -44,7 +47,7 @@ std::expected<FactorTable<T>, EngineError> make_factor_table(Table<Complex<T>>&&
     auto signed_imaginary = allocate_table<Complex<T>>(values.size());
     if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
     FactorTable<T> table{std::move(values), std::move(*signed_imaginary)};
-    spread_into_forms(table);
+    spread_into_forms(table, [](Complex<T> w) { return w; });
     return table;
 }
 
@@ -80,11 +83,11 @@ std::expected<FactorTable<T>, EngineError> divided_factor_table(const ForwardTra
             transformed[k] = {static_cast<T>(values[k].re), static_cast<T>(values[k].im)};
     }
     plan.run(transformed.data(), scratch);
-    for (Complex<T>& w : transformed)
-        w = {static_cast<T>(static_cast<double>(w.re) * reciprocal),
-             static_cast<T>(static_cast<double>(w.im) * reciprocal)};
     FactorTable<T> table{std::move(transformed), std::move(*signed_imaginary)};
-    spread_into_forms(table);
+    spread_into_forms(table, [reciprocal](Complex<T> w) {
+        return Complex<T>{static_cast<T>(static_cast<double>(w.re) * reciprocal),
+                          static_cast<T>(static_cast<double>(w.im) * reciprocal)};
+    });
     return table;
 }
 

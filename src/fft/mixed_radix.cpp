@@ -132,13 +132,22 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
             if (!count) return std::unexpected(EngineError::too_big(n));
             auto twiddles = allocate_table<Complex<T>>(*count);
             if (!twiddles) return std::unexpected(std::move(twiddles.error()));
-            for (std::size_t i = 0; i < stage.ido; ++i)
+            // Group by group as twiddle_index lays them out, each row of g
+            // positions i from the roots j l1 i, a step of j l1 apart.
+            const Complex<T>* root_table = roots->data();
+            for (std::size_t first = 0; first < stage.ido; first += g) {
+                const std::size_t width = std::min(g, stage.ido - first);
                 for (std::size_t j = 1; j < p; ++j) {
-                    const Complex<T> w = (*roots)[j * l1 * i];
-                    const std::size_t at = twiddle_index<T>(p, j, i);
-                    (*twiddles)[at] = {w.re, w.re};
-                    (*twiddles)[at + g] = {-w.im, w.im};
+                    Complex<T>* real_pairs = twiddles->data() + twiddle_index<T>(p, j, first);
+                    Complex<T>* signed_imaginary = real_pairs + g;
+                    const std::size_t step = j * l1;
+                    for (std::size_t k = 0, r = step * first; k < width; ++k, r += step) {
+                        const Complex<T> w = root_table[r];
+                        real_pairs[k] = {w.re, w.re};
+                        signed_imaginary[k] = {-w.im, w.im};
+                    }
                 }
+            }
             stage.twiddles = std::move(*twiddles);
         }
         if (p > largest_butterfly_radix) {
