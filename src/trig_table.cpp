@@ -128,15 +128,6 @@ constexpr std::array<RotationOf<double>, steps_per_sixty_fourth> step_rotations 
     return steps;
 }();
 
-// A table's denominator m in the forms the arithmetic needs.
-struct Denominator {
-    double value, hi, lo;                 // m = hi + lo, two short halves
-    double inverse;                       // 1/m rounded
-    double on_grid, on_grid_hi, on_grid_lo;  // 8192 m
-    double inverse_on_grid;               // 1/(8192 m), exactly inverse/8192
-    bool on_the_grid;                     // m divides 8192: every n/m lies on the grid
-};
-
 Denominator denominator_of(std::uint64_t m) {
     const double value = static_cast<double>(m);
     const trig::Split halves = trig::split(value);
@@ -501,18 +492,29 @@ template <std::size_t Length>
     std::memcpy(rows[ImLo] + at, &r.im.lo, sizeof(Quad));
     std::memcpy(rows[Im] + at, &r.im.hi, sizeof(Quad));
 }
-template <std::size_t Length>
-[[gnu::always_inline]] inline RotationOf<Quad> broadcast_rotation(const double (&rows)[RotationParts][Length],
-                                                                  std::size_t at) {
-    return {{broadcast<Quad>(rows[ReLo][at]), broadcast<Quad>(rows[Re][at])},
-            {broadcast<Quad>(rows[ImLo][at]), broadcast<Quad>(rows[Im][at])}};
+
+// Lane `lane` of each part of r in every lane.
+template <int Lane>
+[[gnu::always_inline]] inline RotationOf<Quad> broadcast_lane(const RotationOf<Quad>& r) {
+    auto spread = [](Quad v) { return __builtin_shufflevector(v, v, Lane, Lane, Lane, Lane); };
+    return {{spread(r.re.lo), spread(r.re.hi)}, {spread(r.im.lo), spread(r.im.hi)}};
 }
 
-// The rotations of the integer numerators n[0 ... count-1], into rows whole vectors long.
-template <std::size_t Length>
-[[gnu::always_inline]] inline void rotations_in_copy(const double* n, std::size_t count, const Denominator& m,
-                                                     double (&rows)[RotationParts][Length]) {
-    for (std::size_t start = 0; start < count; start += quad_lanes) store_rotations(rows, start, rotation(load<Quad>(n + start), m));
+// The fine rotations of entries l ... l+3 in the parts a block's loop reads
+// (see Rotations::Fine).
+[[gnu::always_inline]] inline void store_fine(double (&fine)[Rotations::Fine::Parts][Rotations::longest_block],
+                                              std::size_t l, const RotationOf<Quad>& r) {
+    using Fine = Rotations::Fine;
+    const Quad re_head = fixed_head(r.re.hi);
+    const Quad im_head = fixed_head(r.im.hi);
+    const Quad re_rest = (r.re.hi - re_head) + r.re.lo;
+    const Quad im_rest = (r.im.hi - im_head) + r.im.lo;
+    std::memcpy(fine[Fine::ReHead] + l, &re_head, sizeof(Quad));
+    std::memcpy(fine[Fine::ReRest] + l, &re_rest, sizeof(Quad));
+    std::memcpy(fine[Fine::Re] + l, &r.re.hi, sizeof(Quad));
+    std::memcpy(fine[Fine::ImHead] + l, &im_head, sizeof(Quad));
+    std::memcpy(fine[Fine::ImRest] + l, &im_rest, sizeof(Quad));
+    std::memcpy(fine[Fine::Im] + l, &r.im.hi, sizeof(Quad));
 }
 
 }  // namespace
@@ -538,14 +540,18 @@ Rotations::Rotations(FractionSequence fractions, std::size_t count) : fractions_
               ((*reached + offset) >> std::countr_zero(max_fraction)) < denominator &&
               step * (count - 1) + offset < max_entry_fraction * denominator;
     if (!usable_) return;
-    const Denominator m = denominator_of(denominator);
-    // 1/m = hi + lo; hi's first 26 bits, and the rest. The head is cut
+    denominator_ = denominator_of(denominator);
+    const Denominator& m = denominator_;
+    // 1/m = hi + lo: the rounded inverse, and what it misses, 1 - hi m
+    // (exact) times hi; hi's first 26 bits, and the rest. The head is cut
     // towards zero, so the rest is never negative (for a power of two m the
     // head is 1/m exactly) and n times it keeps the sign of a zero n.
-    const DoubleDouble inverse = reciprocal(m.value);
+    const double inverse_product = m.inverse * m.value;
+    const double inverse_lo =
+        ((1.0 - inverse_product) - trig::prod_err_presplit(m.inverse, m.hi, m.lo, inverse_product)) * m.inverse;
     constexpr std::uint64_t below_head = (std::uint64_t{1} << 27) - 1;
-    inverse_head_ = trig::from_bits(trig::to_bits(inverse.hi) & ~below_head);
-    inverse_rest_ = (inverse.hi - inverse_head_) + inverse.lo;
+    inverse_head_ = trig::from_bits(trig::to_bits(m.inverse) & ~below_head);
+    inverse_rest_ = (m.inverse - inverse_head_) + inverse_lo;
     if ((denominator & (denominator - 1)) == 0) {
         arithmetic_ = Arithmetic::Dyadic;
     } else if (denominator <= max_short_denominator) {
@@ -557,40 +563,31 @@ Rotations::Rotations(FractionSequence fractions, std::size_t count) : fractions_
     // then the other fine rotations as products F_l = F_(l-4) F_4, in one
     // pass of the copy: a product costs a fifth of a rotation from the tables.
     static_assert(longest_block % quad_lanes == 0 && coarse_group % quad_lanes == 0);
-    constexpr std::size_t first_fine = quad_lanes;
-    const std::size_t coarse = std::min(blocks_total_, coarse_group);
-    double numerators[first_fine + coarse_group];
-    for (std::size_t l = 0; l < first_fine; ++l)
-        numerators[l] = static_cast<double>(fractions.step) * static_cast<double>(l + 1);
-    for (std::size_t h = 0; h < coarse; ++h) numerators[first_fine + h] = coarse_numerator(h);
-    // The lanes past the last numerator take any value: zero.
-    std::fill(numerators + first_fine + coarse, numerators + first_fine + (coarse + quad_lanes - 1) / quad_lanes * quad_lanes,
-              0.0);
     static_assert(RotationParts == rotation_parts);
-    double from_tables[RotationParts][first_fine + coarse_group];
-    double fine[RotationParts][longest_block + quad_lanes];
+    const std::size_t coarse = std::min(blocks_total_, coarse_group);
+    const auto numerator = [&](std::size_t l) { return static_cast<double>(fractions.step) * static_cast<double>(l); };
+    // The lanes past the last coarse numerator take any value: zero.
+    double coarse_numerators[coarse_group] = {};
+    for (std::size_t h = 0; h < coarse; ++h) coarse_numerators[h] = coarse_numerator(h);
     fft::run_copy(fft::wide_copy_enabled(), [&](auto) {
-        rotations_in_copy(numerators, first_fine + coarse, m, from_tables);
-        fine[ReLo][0] = 0.0, fine[Re][0] = 1.0, fine[ImLo][0] = 0.0, fine[Im][0] = 0.0;
-        for (std::size_t part = 0; part < RotationParts; ++part)
-            std::copy_n(from_tables[part], first_fine, fine[part] + 1);
-        const RotationOf<Quad> fourth = broadcast_rotation(from_tables, first_fine - 1);
-        for (std::size_t l = quad_lanes; l < block_; l += quad_lanes)
-            store_rotations(fine, l, multiply(load_rotations(fine, l - quad_lanes), fourth));
+        // F_4, F_1, F_2, F_3; with F_0 = 1 the first four, and F_4 for the products.
+        const RotationOf<Quad> from_tables = rotation(Quad{numerator(4), numerator(1), numerator(2), numerator(3)}, m);
+        const RotationOf<Quad> fourth = broadcast_lane<0>(from_tables);
+        const QuadMask first_lane{-1, 0, 0, 0};
+        auto with_one = [&](Quad v, double one) {
+            return reinterpret_cast<Quad>((reinterpret_cast<QuadMask>(v) & ~first_lane) |
+                                          (reinterpret_cast<QuadMask>(broadcast<Quad>(one)) & first_lane));
+        };
+        RotationOf<Quad> fine{{with_one(from_tables.re.lo, 0.0), with_one(from_tables.re.hi, 1.0)},
+                              {with_one(from_tables.im.lo, 0.0), with_one(from_tables.im.hi, 0.0)}};
+        for (std::size_t l = 0;; l += quad_lanes) {
+            store_fine(fine_, l, fine);
+            if (l + quad_lanes >= block_) break;
+            fine = multiply(fine, fourth);
+        }
+        for (std::size_t h = 0; h < coarse; h += quad_lanes)
+            store_rotations(first_coarse_, h, rotation(load<Quad>(coarse_numerators + h), m));
     });
-    for (std::size_t l = 0; l < block_; ++l) {
-        fine_[Fine::ReHead][l] = fixed_head(fine[Re][l]);
-        fine_[Fine::ReRest][l] = (fine[Re][l] - fine_[Fine::ReHead][l]) + fine[ReLo][l];
-        fine_[Fine::Re][l] = fine[Re][l];
-        fine_[Fine::ImHead][l] = fixed_head(fine[Im][l]);
-        fine_[Fine::ImRest][l] = (fine[Im][l] - fine_[Fine::ImHead][l]) + fine[ImLo][l];
-        fine_[Fine::Im][l] = fine[Im][l];
-    }
-    // (A later group reads all of the first, which is then whole.)
-    for (std::size_t part = 0; part < RotationParts; ++part) {
-        std::copy_n(from_tables[part] + first_fine, coarse, first_coarse_[part]);
-        std::copy_n(from_tables[part] + first_fine, coarse, coarse_[part]);
-    }
 }
 
 // step*(block*h) + offset, exact.
@@ -612,7 +609,7 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
         blocks_ += (length + block_ - 1) / block_;
         return;
     }
-    const Denominator m = denominator_of(fractions_.denominator);
+    const Denominator& m = denominator_;
     // Every block of the batch in one call of the copy: a call per block cost
     // as much as the entries of a short one.
     fft::run_copy(fft::wide_copy_enabled(), [&](auto) {
@@ -626,15 +623,16 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
                 for (std::size_t h = 0; h < coarse_group; h += quad_lanes)
                     store_rotations(coarse_, h, multiply(load_rotations(first_coarse_, h), turn));
             }
-            const double re = coarse_[Re][slot];
-            const double im = coarse_[Im][slot];
+            const double (&coarse)[rotation_parts][coarse_group] = blocks_ < coarse_group ? first_coarse_ : coarse_;
+            const double re = coarse[Re][slot];
+            const double im = coarse[Im][slot];
             const double re_head = fixed_head(re);
             const double im_head = fixed_head(im);
             const Inputs inputs{re_head,
-                                (re - re_head) + coarse_[ReLo][slot],
+                                (re - re_head) + coarse[ReLo][slot],
                                 re,
                                 im_head,
-                                (im - im_head) + coarse_[ImLo][slot],
+                                (im - im_head) + coarse[ImLo][slot],
                                 im,
                                 fine_,
                                 static_cast<double>(blocks_ * block_),
