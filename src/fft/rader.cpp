@@ -51,20 +51,24 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     // `stride` places before, so that the products do not wait on each other:
     // eight chains keep the multiplier busy, where one long one made short
     // primes wait on every product.
-    const ModularProduct modulo(prime);
+    std::uint32_t* powers = input_order->data();
+    const FixedMultiplier by_root(*root, prime);
     constexpr std::size_t stride = 8;
     std::uint32_t power = 1;
     for (std::size_t q = 0; q < std::min(stride, convolution_length); ++q) {
-        (*input_order)[q] = power;
-        power = modulo.product(power, *root);
+        powers[q] = power;
+        power = by_root.times(power);
     }
-    for (std::size_t q = stride; q < convolution_length; ++q)
-        (*input_order)[q] = modulo.product((*input_order)[q - stride], power);
+    const FixedMultiplier by_stride(power, prime);
+    for (std::size_t q = stride; q < convolution_length; ++q) powers[q] = by_stride.times(powers[q - stride]);
     // g^-q = g^(p-1-q): the powers read backwards.
-    (*output_order)[0] = 1;
-    for (std::size_t q = 1; q < convolution_length; ++q) (*output_order)[q] = (*input_order)[convolution_length - q];
+    std::uint32_t* inverse_powers = output_order->data();
+    inverse_powers[0] = 1;
+    for (std::size_t q = 1; q < convolution_length; ++q) inverse_powers[q] = powers[convolution_length - q];
     fill_roots_of_unity<double>(p, *roots);
-    for (std::size_t q = 0; q < convolution_length; ++q) (*exact_kernel)[q] = (*roots)[(*output_order)[q]];
+    const Complex<double>* root_table = roots->data();
+    Complex<double>* kernel = exact_kernel->data();
+    for (std::size_t q = 0; q < convolution_length; ++q) kernel[q] = root_table[inverse_powers[q]];
     // A short prime's roots go to the plan's sharing: an odd real transform
     // with a leg of p sums its real leg's pairs directly from the same roots.
     // Without a sharing, or for longer primes, they are released before the
