@@ -60,15 +60,30 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
         power = by_root.times(power);
     }
     const FixedMultiplier by_stride(power, prime);
-    for (std::size_t q = stride; q < convolution_length; ++q) powers[q] = by_stride.times(powers[q - stride]);
-    // g^-q = g^(p-1-q): the powers read backwards.
-    std::uint32_t* inverse_powers = output_order->data();
-    inverse_powers[0] = 1;
-    for (std::size_t q = 1; q < convolution_length; ++q) inverse_powers[q] = powers[convolution_length - q];
+    if (convolution_length > stride) {
+        // The chains' last powers held in registers, where reading each back
+        // from memory put a store-to-load delay into every step.
+        std::uint32_t chains[stride];
+        std::copy_n(powers, stride, chains);
+        std::size_t q = stride;
+        for (; q + stride <= convolution_length; q += stride) {
+#pragma GCC unroll 8
+            for (std::size_t c = 0; c < stride; ++c) powers[q + c] = chains[c] = by_stride.times(chains[c]);
+        }
+        for (std::size_t c = 0; q < convolution_length; ++q, ++c) powers[q] = by_stride.times(chains[c]);
+    }
+    // g^-q = g^(p-1-q): the powers read backwards, and the kernel's roots at them.
     fill_roots_of_unity<double>(p, *roots);
     const Complex<double>* root_table = roots->data();
+    std::uint32_t* inverse_powers = output_order->data();
     Complex<double>* kernel = exact_kernel->data();
-    for (std::size_t q = 0; q < convolution_length; ++q) kernel[q] = root_table[inverse_powers[q]];
+    inverse_powers[0] = 1;
+    kernel[0] = root_table[1];
+    for (std::size_t q = 1; q < convolution_length; ++q) {
+        const std::uint32_t inverse = powers[convolution_length - q];
+        inverse_powers[q] = inverse;
+        kernel[q] = root_table[inverse];
+    }
     // A short prime's roots go to the plan's sharing: an odd real transform
     // with a leg of p sums its real leg's pairs directly from the same roots.
     // Without a sharing, or for longer primes, they are released before the
