@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,7 +35,9 @@ bool slow_tests() {
 
 template <class T>
 bool same(T a, T b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    // The bits as one integer: a call of memcmp per value took a third of the sweeps.
+    using Bits = std::conditional_t<sizeof(T) == sizeof(std::uint64_t), std::uint64_t, std::uint32_t>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
 }
 template <class T>
 bool same(SinCos<T> a, SinCos<T> b) {
