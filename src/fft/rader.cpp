@@ -44,8 +44,8 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     if (!output_order) return std::unexpected(std::move(output_order.error()));
     auto roots = allocate_table<Complex<double>>(p);
     if (!roots) return std::unexpected(std::move(roots.error()));
-    auto exact_kernel = allocate_table<Complex<double>>(convolution_length);
-    if (!exact_kernel) return std::unexpected(std::move(exact_kernel.error()));
+    auto kernel_values = allocate_table<Complex<T>>(convolution_length);
+    if (!kernel_values) return std::unexpected(std::move(kernel_values.error()));
 
     // g^q: the first powers one after the other, the rest each from the one
     // `stride` places before, so that the products do not wait on each other:
@@ -72,17 +72,19 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
         }
         for (std::size_t c = 0; q < convolution_length; ++q, ++c) powers[q] = by_stride.times(chains[c]);
     }
-    // g^-q = g^(p-1-q): the powers read backwards, and the kernel's roots at them.
+    // g^-q = g^(p-1-q): the powers read backwards, and the kernel's roots at
+    // them, rounded to T.
     fill_roots_of_unity<double>(p, *roots);
     const Complex<double>* root_table = roots->data();
     std::uint32_t* inverse_powers = output_order->data();
-    Complex<double>* kernel = exact_kernel->data();
+    Complex<T>* kernel = kernel_values->data();
+    const auto rounded = [](Complex<double> w) { return Complex<T>{static_cast<T>(w.re), static_cast<T>(w.im)}; };
     inverse_powers[0] = 1;
-    kernel[0] = root_table[1];
+    kernel[0] = rounded(root_table[1]);
     for (std::size_t q = 1; q < convolution_length; ++q) {
         const std::uint32_t inverse = powers[convolution_length - q];
         inverse_powers[q] = inverse;
-        kernel[q] = root_table[inverse];
+        kernel[q] = rounded(root_table[inverse]);
     }
     // A short prime's roots go to the plan's sharing: an odd real transform
     // with a leg of p sums its real leg's pairs directly from the same roots.
@@ -92,7 +94,7 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     roots->clear();
     roots->shrink_to_fit();
     auto kernel_factors =
-        divided_factor_table<T>(**inner, std::move(*exact_kernel), static_cast<double>(convolution_length));
+        divided_factor_table<T>(**inner, std::move(*kernel_values), static_cast<double>(convolution_length));
     if (!kernel_factors) return std::unexpected(std::move(kernel_factors.error()));
 
     return std::make_shared<const RaderFft>(std::move(*inner), std::move(*input_order), std::move(*output_order),
