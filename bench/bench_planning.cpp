@@ -10,7 +10,7 @@
 //
 // Usage: bench_planning [kind] [length ...]
 //   kind: dct1 ... dct8, dst1 ... dst8 (default: every kind that plans)
-//   lengths: default 64 ... 65536 (powers of two), 100, 509, 1000, 4095, 10007, 65537
+//   lengths: default 64 ... 2^20 (powers of two), 100, 509, 1000, 4095, 10007, 65537
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -43,7 +43,7 @@ const Kind kinds[] = {
 
 std::vector<std::size_t> default_lengths() {
     std::vector<std::size_t> lengths;
-    for (std::size_t n = 64; n <= 65536; n *= 2) lengths.push_back(n);
+    for (std::size_t n = 64; n <= std::size_t{1} << 20; n *= 2) lengths.push_back(n);
     for (std::size_t n : {100, 509, 1000, 4095, 10007, 65537}) lengths.push_back(n);
     return lengths;
 }

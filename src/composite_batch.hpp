@@ -25,11 +25,16 @@
 // then hold the copy of a block that a fold or combination reads while
 // writing over it. Both ways compute every block with the same operations,
 // so the bits agree.
+//
+// A composite whose fold and combination are templates over an access
+// (type4/dst_fold.hpp) runs its blocks through another access by
+// run_through<Access>, by the same two paths.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <span>
+#include <type_traits>
 
 #include "batch.hpp"
 #include "strided_blocks.hpp"
@@ -48,60 +53,59 @@ void run_parts_strided(const StridedBlocks<T>& inner, T* w, std::size_t parts, s
 
 template <class Self, class T>
 class CompositeExecutor : public BatchExecutor<Self, T>, public StridedBlocks<T> {
-    using Batch = BatchExecutor<Self, T>;
+protected:
+    // The fold and combination as the executor writes them.
+    struct AsWritten {};
 
 public:
     Status execute_with_scratch(std::span<T> data, std::span<T> scratch) const override {
-        if (!groups(data.size())) return Batch::execute_with_scratch(data, scratch);
         const std::size_t n = self().length();
         if (auto checked = check_in_place(data.size(), n, scratch.size(), self().scratch_length()); !checked)
             return checked;
-        run_groups(data.data(), data.data(), data.size() / n, n, scratch.data());
-        return {};
+        return run_through<AsWritten>(data.data(), data.data(), data.size() / n, scratch.data());
     }
 
     Status execute_out_of_place_with_scratch(std::span<const T> input, std::span<T> output,
                                              std::span<T> scratch) const override {
-        if (!groups(input.size())) return Batch::execute_out_of_place_with_scratch(input, output, scratch);
         const std::size_t n = self().length();
         if (auto checked =
                 check_out_of_place(input.size(), output.size(), n, scratch.size(), self().scratch_length());
             !checked)
             return checked;
-        run_groups(input.data(), output.data(), input.size() / n, n, scratch.data());
-        return {};
+        return run_through<AsWritten>(input.data(), output.data(), input.size() / n, scratch.data());
     }
 
     void transform_strided(T* data, std::size_t count, std::size_t stride, T* scratch) const final {
-        run_groups(data, data, count, stride, scratch);
+        run_groups<AsWritten>(data, data, count, stride, scratch);
     }
     bool runs_strided() const final { return self().inners_run_strided(); }
 
     // One block at a time, the layout in the scratch.
+    template <class Access = AsWritten>
     Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
-        T* w = scratch.data();
-        if constexpr (keeps) {
-            const auto kept = self().fold(input.data(), w);
-            if (auto status = self().run_inners(w, w + self().length()); !status) return status;
-            self().combine(w, output.data(), kept);
-        } else {
-            self().fold(input.data(), w);
-            if (auto status = self().run_inners(w, w + self().length()); !status) return status;
-            self().combine(w, output.data());
+        return run_block<Access>(input.data(), output.data(), scratch.data());
+    }
+
+protected:
+    // `count` checked blocks from `in` into `out` (the same samples in place),
+    // folded and combined through Access: in groups when the inner executors
+    // cannot fail and there are two blocks or more (one block alone runs as
+    // fast with its layout in the scratch, without the copies that folding
+    // where the outputs go takes), else block by block.
+    template <class Access>
+    Status run_through(const T* in, T* out, std::size_t count, T* scratch) const {
+        const std::size_t n = self().length();
+        if (self().inners_run_strided() && count >= 2) {
+            run_groups<Access>(in, out, count, n, scratch);
+            return {};
         }
+        for (std::size_t b = 0; b < count; ++b)
+            if (auto status = run_block<Access>(in + b * n, out + b * n, scratch); !status) return status;
         return {};
     }
 
 private:
     const Self& self() const { return static_cast<const Self&>(*this); }
-
-    // Whether a buffer of `length` samples takes the group path: the inner
-    // executors cannot fail, and two blocks or more can share their vectors
-    // (one block alone runs as fast with its layout in the scratch, without
-    // the copies that folding where the outputs go takes).
-    bool groups(std::size_t length) const {
-        return self().inners_run_strided() && length >= 2 * self().length();
-    }
 
     static constexpr bool keeps = requires { typename Self::Kept; };
     // What a group keeps from its folds for its combinations: nothing, or a
@@ -133,7 +137,40 @@ private:
         }
     }();
 
+    template <class Access>
+    auto fold(const T* x, T* w) const {
+        if constexpr (std::is_same_v<Access, AsWritten>) {
+            return self().fold(x, w);
+        } else {
+            return self().template fold<Access>(x, w);
+        }
+    }
+    template <class Access, class... Kept>
+    void combine(const T* w, T* y, const Kept&... kept) const {
+        if constexpr (std::is_same_v<Access, AsWritten>) {
+            self().combine(w, y, kept...);
+        } else {
+            self().template combine<Access>(w, y, kept...);
+        }
+    }
+
+    template <class Access>
+    Status run_block(const T* x, T* y, T* scratch) const {
+        T* w = scratch;
+        if constexpr (keeps) {
+            const auto kept = fold<Access>(x, w);
+            if (auto status = self().run_inners(w, w + self().length()); !status) return status;
+            combine<Access>(w, y, kept);
+        } else {
+            fold<Access>(x, w);
+            if (auto status = self().run_inners(w, w + self().length()); !status) return status;
+            combine<Access>(w, y);
+        }
+        return {};
+    }
+
     // `count` blocks `stride` apart from `in` to `out` (the same samples in place), a group at a time.
+    template <class Access>
     void run_groups(const T* in, T* out, std::size_t count, std::size_t stride, T* scratch) const {
         const std::size_t n = self().length();
         const std::size_t group = std::min(keeps ? kept_blocks : count, blocks_per_group<T>(n));
@@ -147,9 +184,9 @@ private:
                 T* w = layouts + b * stride;
                 if (x == w && !in_place_fold) x = std::copy_n(w, n, copy) - n;
                 if constexpr (keeps) {
-                    kept[b] = self().fold(x, w);
+                    kept[b] = fold<Access>(x, w);
                 } else {
-                    self().fold(x, w);
+                    fold<Access>(x, w);
                 }
             }
             self().run_inners_strided(layouts, blocks, stride, scratch + n);
@@ -157,9 +194,9 @@ private:
                 T* w = layouts + b * stride;
                 const T* layout = in_place_combine ? w : std::copy_n(w, n, copy) - n;
                 if constexpr (keeps) {
-                    self().combine(layout, w, kept[b]);
+                    combine<Access>(layout, w, kept[b]);
                 } else {
-                    self().combine(layout, w);
+                    combine<Access>(layout, w);
                 }
             }
         }

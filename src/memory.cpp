@@ -43,11 +43,30 @@ constexpr std::size_t min_cached_bytes = 4096;
 // of every stage of its FFT and of its inner executors, and its scratch.
 constexpr std::size_t max_cached_blocks = 64;
 
+// A block from a plain allocation, a line longer, moved up to the next line;
+// the address the allocation gave sits just before the block. An aligned
+// allocation splits the C library's chunk and frees the pieces, which later
+// cost as much again to merge: a plan of a few dozen points spent a third of
+// its time there (DCT-I of 64: 23.2 -> 15.7 k instructions).
 void* allocate_new(std::size_t bytes) noexcept {
-    return ::operator new(bytes, std::align_val_t{block_alignment}, std::nothrow);
+    if (bytes > static_cast<std::size_t>(-1) - block_alignment) return nullptr;
+    void* const start = ::operator new(bytes + block_alignment, std::nothrow);
+    if (start == nullptr) return nullptr;
+    const std::uintptr_t place = (reinterpret_cast<std::uintptr_t>(start) + block_alignment) & ~(block_alignment - 1);
+    void** const block = reinterpret_cast<void**>(place);
+    block[-1] = start;
+    // The bytes around the block are nobody's.
+    hide(start, place - reinterpret_cast<std::uintptr_t>(start));
+    hide(reinterpret_cast<char*>(block) + bytes,
+         reinterpret_cast<std::uintptr_t>(start) + block_alignment - place);
+    return block;
 }
 
-void free_block(void* block) noexcept { ::operator delete(block, std::align_val_t{block_alignment}); }
+void free_block(void* block) noexcept {
+    void** const start_at = static_cast<void**>(block) - 1;
+    reveal(start_at, sizeof(void*));
+    ::operator delete(*start_at);
+}
 
 // The released blocks of one thread, oldest first; a request takes the most
 // recent one of its size.

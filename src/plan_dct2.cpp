@@ -36,26 +36,41 @@ Result<ExecutorHandle<T>> plan_mixed_radix(std::size_t p, std::size_t n) {
 }
 
 // Mixed radix 6 and 2 take their odd outputs from running recurrences,
-// X[j] = U[k] - X[j'] along the whole level: N/6 and N/2 values long, and the
-// rounding errors of the chain add up along it. Relative RMS error of the
-// planned lengths as a fraction of the bound 8 eps log2 N (random inputs in
-// [-1, 1], RMS over four of them), the worst length of each range of chain
-// lengths, over every even length up to 12000 and a sample up to 200000:
+// X[j] = U[k] - X[j'] along the whole level: N/6 and N/2 values long. On an
+// input that reaches one butterfly row, the rounding errors of the inner
+// outputs enter the recurrence in step and add up along it instead of
+// averaging out, so the relative error grows about linearly with the chain;
+// most of all at the last rows, whose cosines are small and whose rounded
+// arguments near 1/2 leave them a large relative error.
+//
+// Worst relative RMS error as a fraction of the bound 8 eps log2 N over the
+// chains of each range: each length whose divisor and halving rules give that
+// chain, built with the recurrence step at its top over the planned inner,
+// against exact long double transforms of a unit impulse at every position,
+// the inputs on each butterfly row's positions that reach a single residue,
+// a constant, alternating signs and ten random vectors of two to eight
+// nonzeros (bench/dct2_chain_accuracy.cpp, `dct2_chain_accuracy chains 2047`;
+// every chain up to 511, then every second and every fourth):
 //
 //     chain        single  double
-//     64-127        0.25    0.35
-//     128-255       0.37    0.48
-//     256-511       0.52    0.61
-//     512-1023      0.76    0.88
-//     1024-2047     1.07    1.45
-//     2048-4095     1.48    2.41
-//     4096-8191     2.55    2.98
-//     8192-19999    5.01    6.02
+//     8-15          0.29    0.31
+//     16-31         0.60    0.32
+//     32-63         1.22    1.07
+//     64-127        2.13    1.94
+//     128-255       4.02    3.65
+//     256-511       7.69    7.12
+//     512-1023     13.04   12.67
+//     1024-2047    26.79   29.40
 //
-// Single precision first crosses the bound at a chain of 1973, double at
-// 1483. Chains of up to 1024, about half the single-precision crossing, keep
-// every length below the bound in both precisions; longer ones go to the FFT.
-constexpr std::size_t longest_recurrence_chain = 1024;
+// Almost every worst case is an input on the last row that reaches one
+// residue (an impulse gives about half of it). The bound is first crossed at
+// a chain of 54 in double and 62 in single; the chains from 33 to 53 reach
+// 0.87 of it. Chains of up to 32 stay below 0.61 in both precisions (single,
+// 150 = 6 * 25); longer ones go to the FFT, which keeps its digits on every
+// input (every planned length up to 2048 stays below 0.63 of the bound on
+// the same inputs, `dct2_chain_accuracy planned 2 2048`) and is faster than
+// the odd radices over the same inner at the multiples of 6.
+constexpr std::size_t longest_recurrence_chain = 32;
 
 // The chain of the recurrence executor that the divisor and halving rules
 // would build for n, or 0 where they build none.

@@ -13,7 +13,7 @@ Result<SplitRadixFields<T>> build_split_radix_fields(std::size_t n, ExecutorHand
                                                      const char* length_message) {
     assert_equal(half->length(), 2 * quarter->length(), length_message);
     SplitRadixFields<T> fields;
-    auto table = try_allocate<Complex<T>>(n / 4);
+    auto table = try_allocate_table<Complex<T>>(n / 4);
     if (!table) return fail(table.error());
     fields.twiddles = std::move(*table);
     // sincospi at (f (-2)) / (4N), f = 2j+1, the quotient in double precision.

@@ -16,10 +16,18 @@ public:
     // are an internal fault and raise an assertion failure before any write.
     void transpose(std::span<const T> source, std::span<T> destination) const;
 
+    // Only the destination rows [first, first + count) (source columns), which
+    // must lie within the width; the rest of the destination is not written.
+    // The same checks as transpose.
+    void transpose_rows(std::span<const T> source, std::span<T> destination, std::uint32_t first,
+                        std::uint32_t count) const;
+
     std::uint32_t width() const { return width_; }
     std::uint32_t height() const { return height_; }
 
 private:
+    void check(std::size_t source_length, std::size_t destination_length) const;
+
     std::uint32_t width_;
     std::uint32_t height_;
 };

@@ -128,15 +128,6 @@ constexpr std::array<RotationOf<double>, steps_per_sixty_fourth> step_rotations 
     return steps;
 }();
 
-// A table's denominator m in the forms the arithmetic needs.
-struct Denominator {
-    double value, hi, lo;                 // m = hi + lo, two short halves
-    double inverse;                       // 1/m rounded
-    double on_grid, on_grid_hi, on_grid_lo;  // 8192 m
-    double inverse_on_grid;               // 1/(8192 m), exactly inverse/8192
-    bool on_the_grid;                     // m divides 8192: every n/m lies on the grid
-};
-
 Denominator denominator_of(std::uint64_t m) {
     const double value = static_cast<double>(m);
     const trig::Split halves = trig::split(value);
@@ -224,18 +215,20 @@ template <class V>
 // The largest numerator and fraction the arithmetic above takes exactly.
 constexpr std::uint64_t max_numerator = std::uint64_t{1} << 40;
 constexpr std::uint64_t max_fraction = std::uint64_t{1} << 37;
-// The entries' fractions q = n/m: below this denominator n (1/m's 26-bit
-// head + its rest) rounds to the double nearest q (see `evaluate`), and
-// below this magnitude n stays within 27 bits and x - q within 2^-75.
-constexpr std::uint64_t max_denominator = std::uint64_t{1} << 22;
+// The entries' fractions q = n/m stay below this magnitude, and m is a double.
 constexpr std::uint64_t max_entry_fraction = 4;
+constexpr std::uint64_t max_denominator = std::uint64_t{1} << 53;
+// Up to this denominator the short argument arithmetic rounds n (1/m's head +
+// its rest) to the double nearest q (see `evaluate`).
+constexpr std::uint64_t max_short_denominator = std::uint64_t{1} << 22;
 
 // Error bounds. Double precision: a product of a coarse and a fine rotation
 // is within 2^-76 of e^(i pi q) (the parts below the 26-bit fixed-point heads
 // rounded and summed in double; the rotations themselves are within 2^-90: one
 // from the tables within 2^-95, and a fine one is a chain of at most 15
 // products by one of those, a coarse one a single product, each product adding 2^-102),
-// pi (x - q) is known within 2^-73 (x - q within 2^-77 |q|), the Taylor step
+// pi (x - q) is known within 2^-73 (x - q within 2^-77 |q| or nearer, see
+// `evaluate`), the Taylor step
 // for x - q is within 2^-73 for |pi (x - q)| <= 2^-36, and the test's own sums
 // of parts below 2^-24 round by at most 2^-78: 2^-71 covers them all.
 constexpr double double_bound = 0x1p-71;
@@ -300,13 +293,14 @@ template <class T>
 
 // What one block's loop reads: the coarse rotation W of its first entry (each
 // part as its fixed-point head, the rest and the double nearest it), the fine
-// rotations F, the fractions (1/m as its head of 26 bits and the rest) and
-// the arguments.
+// rotations F, the fractions (1/m as its head of 26 bits and the rest; m,
+// its two short halves and 1/m rounded) and the arguments.
 struct Rotations::Inputs {
     double re_head, re_rest, re, im_head, im_rest, im;
     const double (*fine)[longest_block];
     double first_index, step, offset, inverse_head, inverse_rest;
-    bool dyadic;   // the denominator is a power of two
+    double denominator, denominator_hi, denominator_lo, inverse;
+    Arithmetic arithmetic;
     bool nearest;  // the arguments are the doubles nearest the fractions
 };
 
@@ -326,47 +320,61 @@ template <class T>
     }
 }
 
-// Entries l ... l + lanes - 1 of a block. Dyadic: the denominator is a power
-// of two, so the fractions are doubles, and an entry whose argument is not its
-// fraction is left to the function. Nearest: the arguments are the doubles
-// nearest the fractions, rounded to T, and are written into the block here.
-template <class T, Function F, bool Dyadic, bool Nearest, class V>
+// Entries l ... l + lanes - 1 of a block, their fractions q = n/m formed by
+// the arithmetic A (see `Rotations::Arithmetic`). Dyadic: the fractions are
+// doubles, and an entry whose argument is not its fraction is left to the
+// function. Nearest: the arguments are the doubles nearest the fractions,
+// rounded to T, and are written into the block here.
+template <class T, Function F, Rotations::Arithmetic A, bool Nearest, class V>
 [[gnu::always_inline]] inline void evaluate(const Rotations::Inputs& in, std::size_t l, std::size_t at, Block<T>& out) {
     using Fine = Rotations::Fine;
+    using Arithmetic = Rotations::Arithmetic;
     auto fine = [&](Fine::Part part) __attribute__((always_inline)) { return load<V>(in.fine[part] + l); };
     V index = broadcast<V>(in.first_index + static_cast<double>(l));
     if constexpr (!std::is_same_v<V, double>) index += Quad{0.0, 1.0, 2.0, 3.0};
     // j step + offset, exact; without an offset a zero keeps the sign of j step.
     V numerator = in.step * index;
     if (in.offset != 0.0) numerator += in.offset;
-    // q = n/m as P + t: P = n (1/m)'s head, exact (27 bits times 26), t = n
-    // times the rest (below 2^-25 |q|), both it and the rest rounded within
-    // 2^-78 |q|; so P + t is within 2^-77 |q| of q, nearer than any point
-    // halfway between doubles, which lies more than ulp(q)/(2m) > 2^-54 |q|/m
-    // from q (m <= 2^22): P + t rounds to the double nearest q.
-    // (For a power of two m, P is n/m and t is zero.)
-    const V head_product = numerator * in.inverse_head;
-    const V rest_product = numerator * in.inverse_rest;
     V x;
-    if constexpr (Nearest) {
-        x = in_precision<T>(Dyadic ? head_product : head_product + rest_product);
-        store<double>(out.arguments + at + l, x);
-    } else {
-        x = load<V>(out.arguments + at + l);
-    }
+    if constexpr (!Nearest) x = load<V>(out.arguments + at + l);
     // Entries the evaluation below may decide: the Taylor step holds for the
     // nearest arguments anyway. Where a value is zero (x a multiple of 1/2)
     // its rounding test fails, so the function settles it, sign and all.
     auto usable = all_lanes<V>();
+    // pi (x - q), the turn from the fraction's rotation to the argument's.
     V turn{};
-    if constexpr (Dyadic) {
-        if (std::is_same_v<T, float> || !Nearest) usable = x == head_product;
-    } else {
+    const double turn_limit = std::is_same_v<T, double> ? double_turn_limit : single_turn_limit;
+    if constexpr (A == Arithmetic::Dyadic) {
+        // n times 1/m, a power of two: q itself.
+        const V fraction = numerator * in.inverse_head;
+        if constexpr (Nearest) x = in_precision<T>(fraction);
+        if (std::is_same_v<T, float> || !Nearest) usable = x == fraction;
+    } else if constexpr (A == Arithmetic::ShortDenominator) {
+        // q = n/m as P + t: P = n (1/m)'s head, exact (27 bits times 26), t = n
+        // times the rest (below 2^-25 |q|), both it and the rest rounded within
+        // 2^-78 |q|; so P + t is within 2^-77 |q| of q, nearer than any point
+        // halfway between doubles, which lies more than ulp(q)/(2m) > 2^-54 |q|/m
+        // from q (m <= 2^22): P + t rounds to the double nearest q.
+        const V head_product = numerator * in.inverse_head;
+        const V rest_product = numerator * in.inverse_rest;
+        if constexpr (Nearest) x = in_precision<T>(head_product + rest_product);
         // x - q = (x - P) - t, the first difference exact (x is within 2^-20 of P).
         turn = PI * ((x - head_product) - rest_product);
-        const double turn_limit = std::is_same_v<T, double> ? double_turn_limit : single_turn_limit;
+        if constexpr (!Nearest) usable = magnitude(turn) <= turn_limit;
+    } else {
+        // x = n/m, the quotient rounded, is the double nearest q, formed as
+        // the functions' arguments are. x m = p + e exactly (m in two short
+        // halves), and p - n is exact (p lies within 2^-19 |n| of n): so
+        // (p - n) + e is x m - n rounded once, its product by 1/m rounded is
+        // x - q within 3 2^-53 |x - q|, and the turn is within 2^-50 of its
+        // value: 2^-86 where it is at most 2^-36.
+        if constexpr (Nearest) x = in_precision<T>(numerator / in.denominator);
+        const V p = x * in.denominator;
+        const V e = trig::prod_err_presplit(x, broadcast<V>(in.denominator_hi), broadcast<V>(in.denominator_lo), p);
+        turn = PI * (((p - numerator) + e) * in.inverse);
         if constexpr (!Nearest) usable = magnitude(turn) <= turn_limit;
     }
+    if constexpr (Nearest) store<double>(out.arguments + at + l, x);
     if constexpr (std::is_same_v<T, float>) {
         const V size = magnitude(x);
         usable &= (size >= single_smallest) & (size <= single_largest);
@@ -431,12 +439,22 @@ template <class T, Function F, bool Dyadic, bool Nearest, class V>
     }
 }
 
-template <class T, Function F, bool Dyadic, bool Nearest>
+template <class T, Function F, Rotations::Arithmetic A, bool Nearest>
 [[gnu::always_inline]] inline void evaluate_lanes(const Rotations::Inputs& in, std::size_t length, std::size_t at,
                                                   Block<T>& out) {
     std::size_t l = 0;
-    for (; l + quad_lanes <= length; l += quad_lanes) evaluate<T, F, Dyadic, Nearest, Quad>(in, l, at, out);
-    for (; l < length; ++l) evaluate<T, F, Dyadic, Nearest, double>(in, l, at, out);
+    for (; l + quad_lanes <= length; l += quad_lanes) evaluate<T, F, A, Nearest, Quad>(in, l, at, out);
+    for (; l < length; ++l) evaluate<T, F, A, Nearest, double>(in, l, at, out);
+}
+
+template <class T, Function F, Rotations::Arithmetic A>
+[[gnu::always_inline]] inline void evaluate_arguments(const Rotations::Inputs& in, std::size_t length, std::size_t at,
+                                                      Block<T>& out) {
+    if (in.nearest) {
+        evaluate_lanes<T, F, A, true>(in, length, at, out);
+    } else {
+        evaluate_lanes<T, F, A, false>(in, length, at, out);
+    }
 }
 
 // The `length` entries of one block, into `out` from position `at` on.
@@ -445,18 +463,17 @@ template <class T, Function F>
                                                   Block<T>& out) {
     // A copy the stores into `out` cannot alias, so its values stay in registers.
     const Rotations::Inputs in = inputs;
-    if (in.dyadic) {
-        if (in.nearest) {
-            evaluate_lanes<T, F, true, true>(in, length, at, out);
-        } else {
-            evaluate_lanes<T, F, true, false>(in, length, at, out);
-        }
-    } else {
-        if (in.nearest) {
-            evaluate_lanes<T, F, false, true>(in, length, at, out);
-        } else {
-            evaluate_lanes<T, F, false, false>(in, length, at, out);
-        }
+    using Arithmetic = Rotations::Arithmetic;
+    switch (in.arithmetic) {
+        case Arithmetic::Dyadic:
+            evaluate_arguments<T, F, Arithmetic::Dyadic>(in, length, at, out);
+            break;
+        case Arithmetic::ShortDenominator:
+            evaluate_arguments<T, F, Arithmetic::ShortDenominator>(in, length, at, out);
+            break;
+        case Arithmetic::LongDenominator:
+            evaluate_arguments<T, F, Arithmetic::LongDenominator>(in, length, at, out);
+            break;
     }
 }
 
@@ -475,18 +492,29 @@ template <std::size_t Length>
     std::memcpy(rows[ImLo] + at, &r.im.lo, sizeof(Quad));
     std::memcpy(rows[Im] + at, &r.im.hi, sizeof(Quad));
 }
-template <std::size_t Length>
-[[gnu::always_inline]] inline RotationOf<Quad> broadcast_rotation(const double (&rows)[RotationParts][Length],
-                                                                  std::size_t at) {
-    return {{broadcast<Quad>(rows[ReLo][at]), broadcast<Quad>(rows[Re][at])},
-            {broadcast<Quad>(rows[ImLo][at]), broadcast<Quad>(rows[Im][at])}};
+
+// Lane `lane` of each part of r in every lane.
+template <int Lane>
+[[gnu::always_inline]] inline RotationOf<Quad> broadcast_lane(const RotationOf<Quad>& r) {
+    auto spread = [](Quad v) { return __builtin_shufflevector(v, v, Lane, Lane, Lane, Lane); };
+    return {{spread(r.re.lo), spread(r.re.hi)}, {spread(r.im.lo), spread(r.im.hi)}};
 }
 
-// The rotations of the integer numerators n[0 ... count-1], into rows whole vectors long.
-template <std::size_t Length>
-[[gnu::always_inline]] inline void rotations_in_copy(const double* n, std::size_t count, const Denominator& m,
-                                                     double (&rows)[RotationParts][Length]) {
-    for (std::size_t start = 0; start < count; start += quad_lanes) store_rotations(rows, start, rotation(load<Quad>(n + start), m));
+// The fine rotations of entries l ... l+3 in the parts a block's loop reads
+// (see Rotations::Fine).
+[[gnu::always_inline]] inline void store_fine(double (&fine)[Rotations::Fine::Parts][Rotations::longest_block],
+                                              std::size_t l, const RotationOf<Quad>& r) {
+    using Fine = Rotations::Fine;
+    const Quad re_head = fixed_head(r.re.hi);
+    const Quad im_head = fixed_head(r.im.hi);
+    const Quad re_rest = (r.re.hi - re_head) + r.re.lo;
+    const Quad im_rest = (r.im.hi - im_head) + r.im.lo;
+    std::memcpy(fine[Fine::ReHead] + l, &re_head, sizeof(Quad));
+    std::memcpy(fine[Fine::ReRest] + l, &re_rest, sizeof(Quad));
+    std::memcpy(fine[Fine::Re] + l, &r.re.hi, sizeof(Quad));
+    std::memcpy(fine[Fine::ImHead] + l, &im_head, sizeof(Quad));
+    std::memcpy(fine[Fine::ImRest] + l, &im_rest, sizeof(Quad));
+    std::memcpy(fine[Fine::Im] + l, &r.im.hi, sizeof(Quad));
 }
 
 }  // namespace
@@ -512,53 +540,54 @@ Rotations::Rotations(FractionSequence fractions, std::size_t count) : fractions_
               ((*reached + offset) >> std::countr_zero(max_fraction)) < denominator &&
               step * (count - 1) + offset < max_entry_fraction * denominator;
     if (!usable_) return;
-    const Denominator m = denominator_of(denominator);
-    // 1/m = hi + lo; hi's first 26 bits, and the rest. The head is cut
-    // towards zero, so the rest is never negative (for m < 2^23 a hi of
-    // 26 bits is 1/m exactly) and n times it keeps the sign of a zero n.
-    const DoubleDouble inverse = reciprocal(m.value);
+    denominator_ = denominator_of(denominator);
+    const Denominator& m = denominator_;
+    // 1/m = hi + lo: the rounded inverse, and what it misses, 1 - hi m
+    // (exact) times hi; hi's first 26 bits, and the rest. The head is cut
+    // towards zero, so the rest is never negative (for a power of two m the
+    // head is 1/m exactly) and n times it keeps the sign of a zero n.
+    const double inverse_product = m.inverse * m.value;
+    const double inverse_lo =
+        ((1.0 - inverse_product) - trig::prod_err_presplit(m.inverse, m.hi, m.lo, inverse_product)) * m.inverse;
     constexpr std::uint64_t below_head = (std::uint64_t{1} << 27) - 1;
-    inverse_head_ = trig::from_bits(trig::to_bits(inverse.hi) & ~below_head);
-    inverse_rest_ = (inverse.hi - inverse_head_) + inverse.lo;
-    dyadic_ = (denominator & (denominator - 1)) == 0;
+    inverse_head_ = trig::from_bits(trig::to_bits(m.inverse) & ~below_head);
+    inverse_rest_ = (m.inverse - inverse_head_) + inverse_lo;
+    if ((denominator & (denominator - 1)) == 0) {
+        arithmetic_ = Arithmetic::Dyadic;
+    } else if (denominator <= max_short_denominator) {
+        arithmetic_ = Arithmetic::ShortDenominator;
+    } else {
+        arithmetic_ = Arithmetic::LongDenominator;
+    }
     // F_1 ... F_4 and the first group of coarse rotations from the tables,
     // then the other fine rotations as products F_l = F_(l-4) F_4, in one
     // pass of the copy: a product costs a fifth of a rotation from the tables.
     static_assert(longest_block % quad_lanes == 0 && coarse_group % quad_lanes == 0);
-    constexpr std::size_t first_fine = quad_lanes;
-    const std::size_t coarse = std::min(blocks_total_, coarse_group);
-    double numerators[first_fine + coarse_group];
-    for (std::size_t l = 0; l < first_fine; ++l)
-        numerators[l] = static_cast<double>(fractions.step) * static_cast<double>(l + 1);
-    for (std::size_t h = 0; h < coarse; ++h) numerators[first_fine + h] = coarse_numerator(h);
-    // The lanes past the last numerator take any value: zero.
-    std::fill(numerators + first_fine + coarse, numerators + first_fine + (coarse + quad_lanes - 1) / quad_lanes * quad_lanes,
-              0.0);
     static_assert(RotationParts == rotation_parts);
-    double from_tables[RotationParts][first_fine + coarse_group];
-    double fine[RotationParts][longest_block + quad_lanes];
+    const std::size_t coarse = std::min(blocks_total_, coarse_group);
+    const auto numerator = [&](std::size_t l) { return static_cast<double>(fractions.step) * static_cast<double>(l); };
+    // The lanes past the last coarse numerator take any value: zero.
+    double coarse_numerators[coarse_group] = {};
+    for (std::size_t h = 0; h < coarse; ++h) coarse_numerators[h] = coarse_numerator(h);
     fft::run_copy(fft::wide_copy_enabled(), [&](auto) {
-        rotations_in_copy(numerators, first_fine + coarse, m, from_tables);
-        fine[ReLo][0] = 0.0, fine[Re][0] = 1.0, fine[ImLo][0] = 0.0, fine[Im][0] = 0.0;
-        for (std::size_t part = 0; part < RotationParts; ++part)
-            std::copy_n(from_tables[part], first_fine, fine[part] + 1);
-        const RotationOf<Quad> fourth = broadcast_rotation(from_tables, first_fine - 1);
-        for (std::size_t l = quad_lanes; l < block_; l += quad_lanes)
-            store_rotations(fine, l, multiply(load_rotations(fine, l - quad_lanes), fourth));
+        // F_4, F_1, F_2, F_3; with F_0 = 1 the first four, and F_4 for the products.
+        const RotationOf<Quad> from_tables = rotation(Quad{numerator(4), numerator(1), numerator(2), numerator(3)}, m);
+        const RotationOf<Quad> fourth = broadcast_lane<0>(from_tables);
+        const QuadMask first_lane{-1, 0, 0, 0};
+        auto with_one = [&](Quad v, double one) {
+            return reinterpret_cast<Quad>((reinterpret_cast<QuadMask>(v) & ~first_lane) |
+                                          (reinterpret_cast<QuadMask>(broadcast<Quad>(one)) & first_lane));
+        };
+        RotationOf<Quad> fine{{with_one(from_tables.re.lo, 0.0), with_one(from_tables.re.hi, 1.0)},
+                              {with_one(from_tables.im.lo, 0.0), with_one(from_tables.im.hi, 0.0)}};
+        for (std::size_t l = 0;; l += quad_lanes) {
+            store_fine(fine_, l, fine);
+            if (l + quad_lanes >= block_) break;
+            fine = multiply(fine, fourth);
+        }
+        for (std::size_t h = 0; h < coarse; h += quad_lanes)
+            store_rotations(first_coarse_, h, rotation(load<Quad>(coarse_numerators + h), m));
     });
-    for (std::size_t l = 0; l < block_; ++l) {
-        fine_[Fine::ReHead][l] = fixed_head(fine[Re][l]);
-        fine_[Fine::ReRest][l] = (fine[Re][l] - fine_[Fine::ReHead][l]) + fine[ReLo][l];
-        fine_[Fine::Re][l] = fine[Re][l];
-        fine_[Fine::ImHead][l] = fixed_head(fine[Im][l]);
-        fine_[Fine::ImRest][l] = (fine[Im][l] - fine_[Fine::ImHead][l]) + fine[ImLo][l];
-        fine_[Fine::Im][l] = fine[Im][l];
-    }
-    // (A later group reads all of the first, which is then whole.)
-    for (std::size_t part = 0; part < RotationParts; ++part) {
-        std::copy_n(from_tables[part] + first_fine, coarse, first_coarse_[part]);
-        std::copy_n(from_tables[part] + first_fine, coarse, coarse_[part]);
-    }
 }
 
 // step*(block*h) + offset, exact.
@@ -580,6 +609,7 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
         blocks_ += (length + block_ - 1) / block_;
         return;
     }
+    const Denominator& m = denominator_;
     // Every block of the batch in one call of the copy: a call per block cost
     // as much as the entries of a short one.
     fft::run_copy(fft::wide_copy_enabled(), [&](auto) {
@@ -588,20 +618,21 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
             if (slot == 0 && blocks_ > 0) {
                 // This group's rotations: the first group's turned by e^(i pi step (block blocks)/m).
                 const double numerator = static_cast<double>(fractions_.step) * static_cast<double>(blocks_ * block_);
-                const RotationOf<double> group = rotation(numerator, denominator_of(fractions_.denominator));
+                const RotationOf<double> group = rotation(numerator, m);
                 const RotationOf<Quad> turn{broadcast<Quad>(group.re), broadcast<Quad>(group.im)};
                 for (std::size_t h = 0; h < coarse_group; h += quad_lanes)
                     store_rotations(coarse_, h, multiply(load_rotations(first_coarse_, h), turn));
             }
-            const double re = coarse_[Re][slot];
-            const double im = coarse_[Im][slot];
+            const double (&coarse)[rotation_parts][coarse_group] = blocks_ < coarse_group ? first_coarse_ : coarse_;
+            const double re = coarse[Re][slot];
+            const double im = coarse[Im][slot];
             const double re_head = fixed_head(re);
             const double im_head = fixed_head(im);
             const Inputs inputs{re_head,
-                                (re - re_head) + coarse_[ReLo][slot],
+                                (re - re_head) + coarse[ReLo][slot],
                                 re,
                                 im_head,
-                                (im - im_head) + coarse_[ImLo][slot],
+                                (im - im_head) + coarse[ImLo][slot],
                                 im,
                                 fine_,
                                 static_cast<double>(blocks_ * block_),
@@ -609,7 +640,11 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
                                 static_cast<double>(fractions_.offset),
                                 inverse_head_,
                                 inverse_rest_,
-                                dyadic_,
+                                m.value,
+                                m.hi,
+                                m.lo,
+                                m.inverse,
+                                arithmetic_,
                                 nearest};
             evaluate_block<T, F>(inputs, std::min(block_, length - at), at, out);
         }

@@ -74,6 +74,15 @@ struct Block {
 // The argument of every entry is the double nearest its fraction, rounded to T.
 struct Nearest {};
 
+// A table's denominator m in the forms the arithmetic needs.
+struct Denominator {
+    double value, hi, lo;                    // m = hi + lo, two short halves
+    double inverse;                          // 1/m rounded
+    double on_grid, on_grid_hi, on_grid_lo;  // 8192 m
+    double inverse_on_grid;                  // 1/(8192 m), exactly inverse/8192
+    bool on_the_grid;                        // m divides 8192: every n/m lies on the grid
+};
+
 // The rotations of a table (see the top of this header): entry j = hB + l
 // of block h is the coarse rotation of block h times the fine rotation l.
 class Rotations {
@@ -95,6 +104,11 @@ public:
     struct Fine {
         enum Part { ReHead, ReRest, Re, ImHead, ImRest, Im, Parts };
     };
+    // How an entry's argument x and its distance from its fraction q = n/m are
+    // formed (see `evaluate`): for a power of two m, q = n (1/m) is a double;
+    // for a short m, n times 1/m's 26-bit head, exact, plus n times the rest;
+    // for a long m, x = n/m by a division, and x - q = (x m - n)/m with x m exact.
+    enum class Arithmetic { Dyadic, ShortDenominator, LongDenominator };
     struct Inputs;
 
 private:
@@ -110,9 +124,10 @@ private:
     std::size_t blocks_total_ = 0;
     std::size_t blocks_ = 0;  // blocks done
     bool usable_ = false;     // the fractions fit the double arithmetic used here
-    bool dyadic_ = false;     // the denominator is a power of two
+    Arithmetic arithmetic_ = Arithmetic::Dyadic;
     double first_coarse_[rotation_parts][coarse_group];  // the first group's
-    double coarse_[rotation_parts][coarse_group];
+    double coarse_[rotation_parts][coarse_group];        // a later group's
+    Denominator denominator_{};
     double inverse_head_ = 0, inverse_rest_ = 0;  // 1/denominator, its head of 26 bits and the rest
     // The fine rotations e^(i pi step*l/denominator), l < B.
     double fine_[Fine::Parts][longest_block];
@@ -126,9 +141,11 @@ extern template void Rotations::next<double, Function::Cos>(std::size_t, bool, B
 extern template void Rotations::next<double, Function::TanCos>(std::size_t, bool, Block<double>&);
 
 // Below this many entries the calls cost less than the rotations a table
-// starts from (measured: a float call takes about 10 ns, a double one 50 ns).
+// starts from, some 1500 instructions (then about 25 an entry): a float call
+// takes about 85, a double one 300 (Callgrind: 64 float entries 4960 against
+// 5440 by calls, 8 double ones 2000 against 2380).
 template <class T>
-inline constexpr std::size_t direct_below = std::is_same_v<T, float> ? 256 : 8;
+inline constexpr std::size_t direct_below = std::is_same_v<T, float> ? 64 : 8;
 
 template <class T, Function F, class Argument, class Exact, class Store>
 void fill(std::size_t count, FractionSequence fractions, Argument& argument, Exact exact, Store& store) {

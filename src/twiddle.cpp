@@ -7,7 +7,7 @@ namespace velta {
 
 template <class T>
 Result<Table<Complex<T>>> quarter_sample_twiddles(std::size_t n) {
-    auto twiddles = try_allocate<Complex<T>>(n);
+    auto twiddles = try_allocate_table<Complex<T>>(n);
     if (!twiddles) return fail(twiddles.error());
     // sincospi at (k (-2)) / (4N), the quotient in double precision.
     sincospi_table<T>(n, {.step = -2, .offset = 0, .denominator = 4 * static_cast<std::uint64_t>(n)},

@@ -7,6 +7,22 @@
 
 namespace velta {
 
+namespace {
+
+// The column pass runs band by band: each band of rows of the transposed
+// image is transposed just before its columns are transformed, while it is
+// still in cache. A band is about 64 KiB, a small part of a core's L2, and at
+// least one 64-byte line of each source row.
+template <class T>
+std::uint32_t band_rows(std::size_t width, std::size_t height) {
+    constexpr std::size_t line = 64 / sizeof(T);
+    constexpr std::size_t band_elements = 65536 / sizeof(T);
+    const std::size_t rows = std::max(line, band_elements / height / line * line);
+    return static_cast<std::uint32_t>(std::min(rows, width));
+}
+
+}  // namespace
+
 template <class T>
 TwoDims<T>::TwoDims(ExecutorHandle<T> rows, ExecutorHandle<T> columns, std::uint32_t width, std::uint32_t height,
                     std::uint32_t row_scratch, std::uint32_t column_scratch)
@@ -18,7 +34,8 @@ TwoDims<T>::TwoDims(ExecutorHandle<T> rows, ExecutorHandle<T> columns, std::uint
       row_scratch_(row_scratch),
       column_scratch_(column_scratch),
       image_length_(width * height),
-      scratch_length_(width * height + std::max(row_scratch, column_scratch)) {}
+      scratch_length_(width * height + std::max(row_scratch, column_scratch)),
+      band_(band_rows<T>(width, height)) {}
 
 template <class T>
 Result<Executor2DHandle<T>> TwoDims<T>::create(ExecutorHandle<T> rows, ExecutorHandle<T> columns) {
@@ -53,13 +70,21 @@ Status TwoDims<T>::execute_with_scratch(std::span<T> data, std::span<T> scratch)
     const auto rows_out = scratch.subspan(0, image);
     const auto row_scratch = scratch.subspan(image, row_scratch_);
     const auto column_scratch = scratch.subspan(image, column_scratch_);
+    const std::size_t h = height_;
     for (std::size_t start = 0; start < data.size(); start += image) {
         const auto picture = data.subspan(start, image);
         auto status = rows_->execute_out_of_place_with_scratch(picture, rows_out, row_scratch);
         if (!status) return status;
-        transposer_.transpose(rows_out, picture);
-        status = columns_->execute_with_scratch(picture, column_scratch);
-        if (!status) return status;
+        for (std::uint32_t first = 0; first < width_; first += band_) {
+            const std::uint32_t count = std::min(band_, width_ - first);
+            transposer_.transpose_rows(rows_out, picture, first, count);
+            status = columns_->execute_with_scratch(picture.subspan(first * h, count * h), column_scratch);
+            if (!status) {
+                // The image then holds the transposed row results beyond the failing band too.
+                transposer_.transpose_rows(rows_out, picture, first + count, width_ - first - count);
+                return status;
+            }
+        }
     }
     return {};
 }

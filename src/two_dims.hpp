@@ -59,6 +59,7 @@ private:
     std::uint32_t column_scratch_;
     std::uint32_t image_length_;
     std::uint32_t scratch_length_;
+    std::uint32_t band_;  // rows of the transposed image per column call
 };
 
 extern template class TwoDims<float>;

@@ -15,13 +15,27 @@
 
 namespace velta {
 
-// A zero-filled table of `count` elements, or OutOfMemory(count) when it cannot
-// be had (including a byte size that does not fit the size type).
+// A table of `count` elements left unset, for a builder that writes it whole
+// before it is read, or OutOfMemory(count) when it cannot be had (including a
+// byte size that does not fit the size type).
+template <class T>
+Result<Table<T>> try_allocate_table(std::size_t count) noexcept {
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) return fail(DctError::out_of_memory(count));
+    try {
+        return Table<T>(count);
+    } catch (const std::bad_alloc&) {
+        return fail(DctError::out_of_memory(count));
+    } catch (const std::length_error&) {
+        return fail(DctError::out_of_memory(count));
+    }
+}
+
+// A zero-filled table of `count` elements, or OutOfMemory(count) as try_allocate_table.
 template <class T>
 Result<Table<T>> try_allocate(std::size_t count) noexcept {
     if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) return fail(DctError::out_of_memory(count));
     try {
-        return Table<T>(count);
+        return Table<T>(count, T{});
     } catch (const std::bad_alloc&) {
         return fail(DctError::out_of_memory(count));
     } catch (const std::length_error&) {

@@ -45,20 +45,24 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
     if (!roots) return std::unexpected(std::move(roots.error()));
     auto chirp = allocate_table<Complex<T>>(n);
     if (!chirp) return std::unexpected(std::move(chirp.error()));
-    auto exact_kernel = allocate_table<Complex<double>>(*m);
-    if (!exact_kernel) return std::unexpected(std::move(exact_kernel.error()));
+    auto kernel_values = allocate_table<Complex<T>>(*m);
+    if (!kernel_values) return std::unexpected(std::move(kernel_values.error()));
 
     // c[k] = e^(-i pi k^2/n) = e^(-2 pi i (k^2 mod 2n)/2n); k^2 mod 2n
     // advances by 2k + 1 < 2n. The kernel holds the conjugate chirp at the
-    // offsets -(n-1) ... bins-1, taken modulo m.
+    // offsets -(n-1) ... bins-1, taken modulo m, and zeros between them; the
+    // chirp and the kernel rounded to T.
+    std::fill(kernel_values->begin() + static_cast<std::ptrdiff_t>(bins),
+              kernel_values->end() - static_cast<std::ptrdiff_t>(n - 1), Complex<T>{T(0), T(0)});
     const std::uint64_t period = 2 * static_cast<std::uint64_t>(n);
     fill_roots_of_unity<double>(period, *roots);
     std::uint64_t square = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const Complex<double> c = square <= n ? (*roots)[square] : (*roots)[period - square].conj();
-        (*chirp)[k] = {static_cast<T>(c.re), static_cast<T>(c.im)};
-        if (k < bins) (*exact_kernel)[k] = c.conj();
-        if (k > 0) (*exact_kernel)[*m - k] = c.conj();
+        const Complex<T> rounded{static_cast<T>(c.re), static_cast<T>(c.im)};
+        (*chirp)[k] = rounded;
+        if (k < bins) (*kernel_values)[k] = rounded.conj();
+        if (k > 0) (*kernel_values)[*m - k] = rounded.conj();
         square += 2 * static_cast<std::uint64_t>(k) + 1;
         if (square >= period) square -= period;
     }
@@ -67,7 +71,7 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
     roots->shrink_to_fit();
     auto chirp_factors = make_factor_table<T>(std::move(*chirp));
     if (!chirp_factors) return std::unexpected(std::move(chirp_factors.error()));
-    auto kernel_factors = divided_factor_table<T>(**inner, std::move(*exact_kernel), static_cast<double>(*m));
+    auto kernel_factors = divided_factor_table<T>(**inner, std::move(*kernel_values), static_cast<double>(*m));
     if (!kernel_factors) return std::unexpected(std::move(kernel_factors.error()));
 
     return std::make_shared<const BluesteinFft>(std::move(*inner), std::move(*chirp_factors),

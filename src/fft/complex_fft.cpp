@@ -31,7 +31,7 @@ std::expected<std::shared_ptr<const ComplexFft<T>>, EngineError> ComplexFft<T>::
 
 template <class T>
 Outcome ComplexFft<T>::execute(std::span<Complex<T>> buffer) const {
-    auto scratch = allocate_table<Complex<T>>(scratch_length());
+    auto scratch = allocate_filled<Complex<T>>(scratch_length(), {});
     if (!scratch) return std::unexpected(std::move(scratch.error()));
     return execute_with_scratch(buffer, *scratch);
 }

@@ -26,14 +26,17 @@ struct FactorTable {
     std::size_t size() const { return real_pairs.size(); }
 };
 
-// Each value w held in the real pairs' storage spread into its two forms:
-// (w.re, w.re) there and (-w.im, w.im) in the signed imaginary parts.
-template <class T>
-void spread_into_forms(FactorTable<T>& table) {
+// Each value held in the real pairs' storage, as `value` turns it into w,
+// spread into its two forms: (w.re, w.re) there and (-w.im, w.im) in the
+// signed imaginary parts.
+template <class T, class Value>
+void spread_into_forms(FactorTable<T>& table, Value value) {
+    Complex<T>* real_pairs = table.real_pairs.data();
+    Complex<T>* signed_imaginary = table.signed_imaginary.data();
     for (std::size_t k = 0; k < table.size(); ++k) {
-        const Complex<T> w = table.real_pairs[k];
-        table.real_pairs[k] = {w.re, w.re};
-        table.signed_imaginary[k] = {-w.im, w.im};
+        const Complex<T> w = value(real_pairs[k]);
+        real_pairs[k] = {w.re, w.re};
+        signed_imaginary[k] = {-w.im, w.im};
     }
 }
 
@@ -44,21 +47,21 @@ std::expected<FactorTable<T>, EngineError> make_factor_table(Table<Complex<T>>&&
     auto signed_imaginary = allocate_table<Complex<T>>(values.size());
     if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
     FactorTable<T> table{std::move(values), std::move(*signed_imaginary)};
-    spread_into_forms(table);
+    spread_into_forms(table, [](Complex<T> w) { return w; });
     return table;
 }
 
 // The table of the forward DFT of `values` by `plan` (of that length), in T's
 // own precision, each bin then divided by `divisor` in double precision and
 // rounded to T: the kernels of the prime-length algorithms, whose values are
-// evaluated in double precision and need no plan of their own. The table's
+// evaluated in double precision, rounded to T by the caller as it writes
+// them, and need no plan of their own. The table's
 // signed imaginary parts, not yet filled, serve the transform as scratch
 // where they are long enough, and the transformed values become its real
 // pairs: a kernel of 2^16 points in double takes 2 MB less.
 template <class T>
 std::expected<FactorTable<T>, EngineError> divided_factor_table(const ForwardTransform<T>& plan,
-                                                                Table<Complex<double>>&& values,
-                                                                double divisor) {
+                                                                Table<Complex<T>>&& values, double divisor) {
     auto signed_imaginary = allocate_table<Complex<T>>(values.size());
     if (!signed_imaginary) return std::unexpected(std::move(signed_imaginary.error()));
     Table<Complex<T>> own_scratch;
@@ -69,22 +72,12 @@ std::expected<FactorTable<T>, EngineError> divided_factor_table(const ForwardTra
     }
     Complex<T>* scratch = own_scratch.empty() ? signed_imaginary->data() : own_scratch.data();
     const double reciprocal = 1.0 / divisor;
-    Table<Complex<T>> transformed;
-    if constexpr (std::is_same_v<T, double>) {
-        transformed = std::move(values);
-    } else {
-        auto rounded = allocate_table<Complex<T>>(values.size());
-        if (!rounded) return std::unexpected(std::move(rounded.error()));
-        transformed = std::move(*rounded);
-        for (std::size_t k = 0; k < values.size(); ++k)
-            transformed[k] = {static_cast<T>(values[k].re), static_cast<T>(values[k].im)};
-    }
-    plan.run(transformed.data(), scratch);
-    for (Complex<T>& w : transformed)
-        w = {static_cast<T>(static_cast<double>(w.re) * reciprocal),
-             static_cast<T>(static_cast<double>(w.im) * reciprocal)};
-    FactorTable<T> table{std::move(transformed), std::move(*signed_imaginary)};
-    spread_into_forms(table);
+    plan.run(values.data(), scratch);
+    FactorTable<T> table{std::move(values), std::move(*signed_imaginary)};
+    spread_into_forms(table, [reciprocal](Complex<T> w) {
+        return Complex<T>{static_cast<T>(static_cast<double>(w.re) * reciprocal),
+                          static_cast<T>(static_cast<double>(w.im) * reciprocal)};
+    });
     return table;
 }
 

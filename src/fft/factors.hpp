@@ -48,4 +48,24 @@ private:
     double inverse_;
 };
 
+// (a w) mod p for one w < p < 2^32 and any a < p, without a division: with
+// w' = floor(w 2^32 / p), made once, the quotient (a w') / 2^32 is that of
+// a w / p or one less (Shoup's), so the remainder needs at most one correction.
+class FixedMultiplier {
+public:
+    FixedMultiplier(std::uint32_t w, std::uint32_t p)
+        : w_(w), scaled_(static_cast<std::uint32_t>((std::uint64_t{w} << 32) / p)), p_(p) {}
+
+    std::uint32_t times(std::uint32_t a) const {
+        const std::uint64_t quotient = (std::uint64_t{a} * scaled_) >> 32;
+        const std::uint64_t rest = std::uint64_t{a} * w_ - quotient * p_;
+        return static_cast<std::uint32_t>(rest >= p_ ? rest - p_ : rest);
+    }
+
+private:
+    std::uint32_t w_;
+    std::uint32_t scaled_;
+    std::uint32_t p_;
+};
+
 }  // namespace velta::fft

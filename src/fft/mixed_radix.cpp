@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -111,6 +112,38 @@ void MixedRadixFft<T>::run_out_of_place(const Complex<T>* input, Complex<T>* out
     run_passes(stages_.data(), stages_.size(), n_, input, output, scratch, wide_);
 }
 
+namespace {
+
+// What one stage of radix p takes of the plan's tables.
+struct StageSizes {
+    std::size_t twiddles = 0;
+    std::size_t constants = 0;  // cosines, then as many sines
+    std::size_t coefficient_pairs = 0;
+};
+
+template <class T>
+std::optional<StageSizes> stage_sizes(std::size_t p, std::size_t ido) {
+    StageSizes sizes;
+    if (ido > 1) {
+        constexpr std::size_t g = twiddle_group<T>;
+        const auto count = checked_mul(ido / g + 1, 2 * (p - 1) * g);
+        if (!count) return std::nullopt;
+        sizes.twiddles = *count;
+    }
+    if (p > largest_butterfly_radix) return sizes;
+    if (p == 8) {
+        sizes.constants = 1;
+    } else if (p % 2 == 1 || p == 12) {
+        const std::size_t q = p == 12 ? 3 : p;
+        const std::size_t h = (q - 1) / 2;
+        sizes.constants = 2 * h * h;
+        if (q > largest_held_radix && q <= 17) sizes.coefficient_pairs = 2 * h * h;
+    }
+    return sizes;
+}
+
+}  // namespace
+
 template <class T>
 std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::size_t n,
                                                                         const std::vector<std::size_t>& factors) {
@@ -118,39 +151,69 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
     auto roots = allocate_table<Complex<T>>(n);
     if (!roots) return std::unexpected(std::move(roots.error()));
     fill_roots_of_unity<T>(n, *roots);
+    const Complex<T>* root_table = roots->data();
+
+    StageSizes total;
+    for (std::size_t l1 = 1; std::size_t p : factors) {
+        const auto sizes = stage_sizes<T>(p, n / (l1 * p));
+        if (!sizes) return std::unexpected(EngineError::too_big(n));
+        const auto twiddles = checked_add(total.twiddles, sizes->twiddles);
+        if (!twiddles) return std::unexpected(EngineError::too_big(n));
+        total = {*twiddles, total.constants + sizes->constants, total.coefficient_pairs + sizes->coefficient_pairs};
+        l1 *= p;
+    }
+    Tables tables;
+    auto twiddle_table = allocate_table<Complex<T>>(total.twiddles);
+    if (!twiddle_table) return std::unexpected(std::move(twiddle_table.error()));
+    tables.twiddles = std::move(*twiddle_table);
+    auto constant_table = allocate_table<T>(total.constants);
+    if (!constant_table) return std::unexpected(std::move(constant_table.error()));
+    tables.constants = std::move(*constant_table);
+    auto pair_table = allocate_table<Complex<T>>(total.coefficient_pairs);
+    if (!pair_table) return std::unexpected(std::move(pair_table.error()));
+    tables.coefficient_pairs = std::move(*pair_table);
 
     std::size_t scratch_length = n;
     std::vector<Stage> stages;
     stages.reserve(factors.size());
+    Complex<T>* twiddles = tables.twiddles.data();
+    T* constants = tables.constants.data();
+    Complex<T>* coefficient_pairs = tables.coefficient_pairs.data();
     std::size_t l1 = 1;
     for (std::size_t p : factors) {
         Stage stage{p, l1, n / (l1 * p), {}, {}, {}, {}, {}};
+        const StageSizes sizes = *stage_sizes<T>(p, stage.ido);
         if (stage.ido > 1) {
             constexpr std::size_t g = twiddle_group<T>;
-            const std::size_t groups = stage.ido / g + 1;
-            const auto count = checked_mul(groups, 2 * (p - 1) * g);
-            if (!count) return std::unexpected(EngineError::too_big(n));
-            auto twiddles = allocate_table<Complex<T>>(*count);
-            if (!twiddles) return std::unexpected(std::move(twiddles.error()));
-            for (std::size_t i = 0; i < stage.ido; ++i)
+            // Group by group as twiddle_index lays them out, each row of g
+            // positions i from the roots j l1 i, a step of j l1 apart.
+            for (std::size_t first = 0; first < stage.ido; first += g) {
+                const std::size_t width = std::min(g, stage.ido - first);
                 for (std::size_t j = 1; j < p; ++j) {
-                    const Complex<T> w = (*roots)[j * l1 * i];
-                    const std::size_t at = twiddle_index<T>(p, j, i);
-                    (*twiddles)[at] = {w.re, w.re};
-                    (*twiddles)[at + g] = {-w.im, w.im};
+                    Complex<T>* real_pairs = twiddles + twiddle_index<T>(p, j, first);
+                    Complex<T>* signed_imaginary = real_pairs + g;
+                    const std::size_t step = j * l1;
+                    for (std::size_t k = 0, r = step * first; k < width; ++k, r += step) {
+                        const Complex<T> w = root_table[r];
+                        real_pairs[k] = {w.re, w.re};
+                        signed_imaginary[k] = {-w.im, w.im};
+                    }
                 }
-            stage.twiddles = std::move(*twiddles);
+            }
+            stage.twiddles = {twiddles, sizes.twiddles};
+            twiddles += sizes.twiddles;
         }
         if (p > largest_butterfly_radix) {
             auto inner = plan_forward<T>(p);
             if (!inner) return std::unexpected(std::move(inner.error()));
             const auto needed = checked_add(p, (*inner)->scratch_length());
-            const auto total = needed ? checked_add(n, *needed) : std::nullopt;
-            if (!total) return std::unexpected(EngineError::too_big(n));
-            scratch_length = std::max(scratch_length, *total);
+            const auto total_scratch = needed ? checked_add(n, *needed) : std::nullopt;
+            if (!total_scratch) return std::unexpected(EngineError::too_big(n));
+            scratch_length = std::max(scratch_length, *total_scratch);
             stage.inner = std::move(*inner);
         } else if (p == 8) {
-            stage.cosines = {(*roots)[n / 8].re};
+            constants[0] = root_table[n / 8].re;
+            stage.cosines = {constants, 1};
         } else if (p % 2 == 1 || p == 12) {
             // e^(-2 pi i jm/q) is the root (jm mod q) n/q of n; radix 12 holds
             // those of its radix 3. jm mod q steps by j along a row, without
@@ -158,27 +221,31 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
             const std::size_t q = p == 12 ? 3 : p;
             const std::size_t h = (q - 1) / 2;
             const std::size_t spacing = n / q;
-            stage.cosines.resize(h * h);
-            stage.sines.resize(h * h);
+            T* cosines = constants;
+            T* sines = constants + h * h;
             for (std::size_t j = 1; j <= h; ++j)
                 for (std::size_t m = 1, jm = j; m <= h; ++m, jm = jm + j < q ? jm + j : jm + j - q) {
-                    const Complex<T> root = (*roots)[jm * spacing];
-                    stage.cosines[(j - 1) * h + m - 1] = root.re;
-                    stage.sines[(j - 1) * h + m - 1] = -root.im;
+                    const Complex<T> root = root_table[jm * spacing];
+                    cosines[(j - 1) * h + m - 1] = root.re;
+                    sines[(j - 1) * h + m - 1] = -root.im;
                 }
-            if (q > largest_held_radix && q <= 17) {
-                stage.coefficient_pairs.resize(2 * h * h);
+            stage.cosines = {cosines, h * h};
+            stage.sines = {sines, h * h};
+            if (sizes.coefficient_pairs > 0) {
                 for (std::size_t k = 0; k < h * h; ++k) {
-                    stage.coefficient_pairs[2 * k] = {stage.cosines[k], stage.cosines[k]};
-                    stage.coefficient_pairs[2 * k + 1] = {stage.sines[k], stage.sines[k]};
+                    coefficient_pairs[2 * k] = {cosines[k], cosines[k]};
+                    coefficient_pairs[2 * k + 1] = {sines[k], sines[k]};
                 }
+                stage.coefficient_pairs = {coefficient_pairs, sizes.coefficient_pairs};
             }
         }
+        constants += sizes.constants;
+        coefficient_pairs += sizes.coefficient_pairs;
         stages.push_back(std::move(stage));
         l1 *= p;
     }
     try {
-        return std::make_shared<const MixedRadixFft>(n, std::move(stages), scratch_length,
+        return std::make_shared<const MixedRadixFft>(n, std::move(stages), std::move(tables), scratch_length,
                                                      wide_copy_enabled());
     } catch (const std::bad_alloc&) {
         return std::unexpected(EngineError::allocation(sizeof(MixedRadixFft)));

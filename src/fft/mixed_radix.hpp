@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <span>
 #include <vector>
 
 #include "fft/engine_error.hpp"
@@ -17,22 +18,31 @@ class MixedRadixFft final : public ForwardTransform<T> {
 public:
     // One factor of n, transformed either by a butterfly of the engine
     // (radix 2, 3, 4, 5, 7, 8, 11, 12, 13, 17 or a generic odd prime) or, for a large prime, by
-    // a transform planned for it.
+    // a transform planned for it. Its tables are parts of the plan's tables
+    // (see Tables).
     struct Stage {
         std::size_t radix;
         std::size_t l1;   // product of the radices before this one
         std::size_t ido;  // n / (l1 radix)
         // The twiddles w = e^(-2 pi i j l1 i'/n) for i' < ido and 1 <= j < radix,
         // grouped as the passes read them (see twiddle_index).
-        Table<Complex<T>> twiddles;
+        std::span<const Complex<T>> twiddles;
         // Odd radices: cos and sin of 2 pi jm/radix, see odd_radix_butterfly;
         // radix 12: those of its radix 3.
         // Radix 8: cos(pi/4).
-        Table<T> cosines;
-        Table<T> sines;
+        std::span<const T> cosines;
+        std::span<const T> sines;
         // Odd radices from 11 on: the same, paired for odd_radix_single.
-        Table<Complex<T>> coefficient_pairs;
+        std::span<const Complex<T>> coefficient_pairs;
         TransformPointer<T> inner;  // large primes only
+    };
+
+    // Every stage's tables, one after another in three allocations, where a
+    // table each cost a short plan more than its values.
+    struct Tables {
+        Table<Complex<T>> twiddles;
+        Table<T> constants;  // cosines and sines
+        Table<Complex<T>> coefficient_pairs;
     };
 
     // `factors` multiply to n, in the order of the passes; every factor larger
@@ -41,8 +51,8 @@ public:
                                                                   const std::vector<std::size_t>& factors);
 
     // `wide`: the processor runs 32-byte vectors.
-    MixedRadixFft(std::size_t n, std::vector<Stage> stages, std::size_t scratch_length, bool wide)
-        : n_(n), stages_(std::move(stages)), scratch_length_(scratch_length), wide_(wide) {}
+    MixedRadixFft(std::size_t n, std::vector<Stage> stages, Tables tables, std::size_t scratch_length, bool wide)
+        : n_(n), stages_(std::move(stages)), tables_(std::move(tables)), scratch_length_(scratch_length), wide_(wide) {}
 
     std::size_t length() const override { return n_; }
     std::size_t scratch_length() const override { return scratch_length_; }
@@ -52,6 +62,7 @@ public:
 private:
     std::size_t n_;
     std::vector<Stage> stages_;
+    Tables tables_;  // what the stages' tables are parts of
     std::size_t scratch_length_;
     bool wide_;
 };

@@ -164,7 +164,7 @@ VELTA_FFT_INLINE void real_pass(const typename OddRealFft<T>::Split& split, cons
 }
 
 // cos and sin of 2 pi jr/p at [(j-1) row + r-1] for j, r = 1 ... (p-1)/2, the
-// rest of each row 0: the products jr index one table of the p-th roots.
+// rest of each row 0: the products jr mod p index one table of the p-th roots.
 template <class T>
 std::expected<void, EngineError> fill_cosines_and_sines(std::size_t p, std::size_t row, Table<T>& cosines,
                                                         Table<T>& sines) {
@@ -177,14 +177,29 @@ std::expected<void, EngineError> fill_cosines_and_sines(std::size_t p, std::size
     auto roots = allocate_table<Complex<T>>(p);
     if (!roots) return std::unexpected(std::move(roots.error()));
     fill_roots_of_unity<T>(p, *roots);
-    // jr mod p steps by j along a row: no division per entry, which took a
+    // The tables are symmetric in j and r: each entry from the diagonal on
+    // goes to [j][r] and [r][j]. jr mod p steps by j along a row and j^2 mod p
+    // by 2j + 1 down the diagonal: no division per entry, which took a
     // quarter of a DST-V of 64's planning.
-    for (std::size_t j = 1; j <= h; ++j)
-        for (std::size_t r = 1, jr = j; r <= h; ++r, jr = jr + j < p ? jr + j : jr + j - p) {
-            const Complex<T> root = (*roots)[jr];
-            cosines[(j - 1) * row + r - 1] = root.re;
-            sines[(j - 1) * row + r - 1] = -root.im;
+    const Complex<T>* root_table = roots->data();
+    T* cosine = cosines.data();
+    T* sine = sines.data();
+    for (std::size_t j = 1, square = 1; j <= h; square = (square + 2 * j + 1) % p, ++j) {
+        // [j][r] along the row and [r][j] down the column, from r = j on.
+        std::size_t along = (j - 1) * row + j - 1;
+        std::size_t down = along;
+        for (std::size_t r = j, jr = square; r <= h; ++r, ++along, down += row) {
+            const Complex<T> root = root_table[jr];
+            cosine[along] = root.re;
+            sine[along] = -root.im;
+            cosine[down] = root.re;
+            sine[down] = -root.im;
+            jr += j;
+            if (jr >= p) jr -= p;
         }
+        std::fill(cosine + (j - 1) * row + h, cosine + j * row, T(0));
+        std::fill(sine + (j - 1) * row + h, sine + j * row, T(0));
+    }
     return {};
 }
 

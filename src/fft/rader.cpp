@@ -44,27 +44,48 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     if (!output_order) return std::unexpected(std::move(output_order.error()));
     auto roots = allocate_table<Complex<double>>(p);
     if (!roots) return std::unexpected(std::move(roots.error()));
-    auto exact_kernel = allocate_table<Complex<double>>(convolution_length);
-    if (!exact_kernel) return std::unexpected(std::move(exact_kernel.error()));
+    auto kernel_values = allocate_table<Complex<T>>(convolution_length);
+    if (!kernel_values) return std::unexpected(std::move(kernel_values.error()));
 
     // g^q: the first powers one after the other, the rest each from the one
     // `stride` places before, so that the products do not wait on each other:
     // eight chains keep the multiplier busy, where one long one made short
     // primes wait on every product.
-    const ModularProduct modulo(prime);
+    std::uint32_t* powers = input_order->data();
+    const FixedMultiplier by_root(*root, prime);
     constexpr std::size_t stride = 8;
     std::uint32_t power = 1;
     for (std::size_t q = 0; q < std::min(stride, convolution_length); ++q) {
-        (*input_order)[q] = power;
-        power = modulo.product(power, *root);
+        powers[q] = power;
+        power = by_root.times(power);
     }
-    for (std::size_t q = stride; q < convolution_length; ++q)
-        (*input_order)[q] = modulo.product((*input_order)[q - stride], power);
-    // g^-q = g^(p-1-q): the powers read backwards.
-    (*output_order)[0] = 1;
-    for (std::size_t q = 1; q < convolution_length; ++q) (*output_order)[q] = (*input_order)[convolution_length - q];
+    const FixedMultiplier by_stride(power, prime);
+    if (convolution_length > stride) {
+        // The chains' last powers held in registers, where reading each back
+        // from memory put a store-to-load delay into every step.
+        std::uint32_t chains[stride];
+        std::copy_n(powers, stride, chains);
+        std::size_t q = stride;
+        for (; q + stride <= convolution_length; q += stride) {
+#pragma GCC unroll 8
+            for (std::size_t c = 0; c < stride; ++c) powers[q + c] = chains[c] = by_stride.times(chains[c]);
+        }
+        for (std::size_t c = 0; q < convolution_length; ++q, ++c) powers[q] = by_stride.times(chains[c]);
+    }
+    // g^-q = g^(p-1-q): the powers read backwards, and the kernel's roots at
+    // them, rounded to T.
     fill_roots_of_unity<double>(p, *roots);
-    for (std::size_t q = 0; q < convolution_length; ++q) (*exact_kernel)[q] = (*roots)[(*output_order)[q]];
+    const Complex<double>* root_table = roots->data();
+    std::uint32_t* inverse_powers = output_order->data();
+    Complex<T>* kernel = kernel_values->data();
+    const auto rounded = [](Complex<double> w) { return Complex<T>{static_cast<T>(w.re), static_cast<T>(w.im)}; };
+    inverse_powers[0] = 1;
+    kernel[0] = rounded(root_table[1]);
+    for (std::size_t q = 1; q < convolution_length; ++q) {
+        const std::uint32_t inverse = powers[convolution_length - q];
+        inverse_powers[q] = inverse;
+        kernel[q] = rounded(root_table[inverse]);
+    }
     // A short prime's roots go to the plan's sharing: an odd real transform
     // with a leg of p sums its real leg's pairs directly from the same roots.
     // Without a sharing, or for longer primes, they are released before the
@@ -73,7 +94,7 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     roots->clear();
     roots->shrink_to_fit();
     auto kernel_factors =
-        divided_factor_table<T>(**inner, std::move(*exact_kernel), static_cast<double>(convolution_length));
+        divided_factor_table<T>(**inner, std::move(*kernel_values), static_cast<double>(convolution_length));
     if (!kernel_factors) return std::unexpected(std::move(kernel_factors.error()));
 
     return std::make_shared<const RaderFft>(std::move(*inner), std::move(*input_order), std::move(*output_order),

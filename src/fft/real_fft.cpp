@@ -94,7 +94,7 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
 
 template <class T>
 Outcome RealToComplexFft<T>::execute(std::span<T> input, std::span<Complex<T>> output) const {
-    auto scratch = allocate_table<Complex<T>>(complex_scratch_length());
+    auto scratch = allocate_filled<Complex<T>>(complex_scratch_length(), {});
     if (!scratch) return std::unexpected(std::move(scratch.error()));
     return execute_with_scratch(input, output, *scratch);
 }

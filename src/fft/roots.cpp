@@ -26,11 +26,15 @@ void fill(std::uint64_t d, std::span<Complex<T>> out, bool offer) {
         // Empty where nothing is offered or no memory is to be had.
         Table<Complex<double>> kept;
         if (offer) kept = PlanSharing::room_for_roots(evaluated);
+        // Plain pointers held by the store: through the containers, every
+        // store made the next entry read their storage again.
+        Complex<T>* const values = out.data();
+        Complex<double>* const kept_values = kept.empty() ? nullptr : kept.data();
         sincospi_table<double>(evaluated, {.step = 2, .offset = 0, .denominator = d},
-                               [&](std::size_t r, SinCos<double> value) {
+                               [values, kept_values](std::size_t r, SinCos<double> value) {
                                    const Complex<double> w{value.cos, -value.sin};
-                                   if (!kept.empty()) kept[r] = w;
-                                   out[r] = {static_cast<T>(w.re), static_cast<T>(w.im)};
+                                   if (kept_values != nullptr) kept_values[r] = w;
+                                   values[r] = {static_cast<T>(w.re), static_cast<T>(w.im)};
                                });
         PlanSharing::keep_roots(d, std::move(kept));
     }

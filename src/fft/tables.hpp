@@ -12,7 +12,22 @@
 
 namespace velta::fft {
 
-// `count` value-initialised elements, or the engine's allocation error.
+// `count` elements of the value `fill`, or the engine's allocation error.
+template <class X>
+std::expected<Table<X>, EngineError> allocate_filled(std::size_t count, const X& fill) {
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(X))
+        return std::unexpected(EngineError::too_big(count));
+    try {
+        return Table<X>(count, fill);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(EngineError::allocation(count * sizeof(X)));
+    } catch (const std::length_error&) {
+        return std::unexpected(EngineError::allocation(count * sizeof(X)));
+    }
+}
+
+// `count` elements left unset, for a table written whole before it is read,
+// or the engine's allocation error.
 template <class X>
 std::expected<Table<X>, EngineError> allocate_table(std::size_t count) {
     if (count > std::numeric_limits<std::size_t>::max() / sizeof(X))

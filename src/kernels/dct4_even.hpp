@@ -14,6 +14,7 @@
 #include "kernels/dct2_networks.hpp"
 #include "kernels/fixed_kernel.hpp"
 #include "twiddle.hpp"
+#include "type4/dst_fold.hpp"
 #include "type4/radix2_steps.hpp"
 
 namespace velta {
@@ -21,7 +22,8 @@ namespace velta {
 // The pre-rotation pairs (cos, sin) of pi (2j+1) / (4N), j < N/2, then the
 // state of the DCT-II network of N/2 points.
 template <class T, std::size_t N>
-class EvenDct4Kernel final : public FixedKernel<EvenDct4Kernel<T, N>, T, N> {
+class EvenDct4Kernel final : public FixedKernel<EvenDct4Kernel<T, N>, T, N>,
+                             public Dct4KernelDstRun<EvenDct4Kernel<T, N>, T> {
     static constexpr std::size_t half = N / 2;
     using Network = Dct2Network<T, half>;
 
@@ -55,7 +57,7 @@ private:
 
 // The 2-point DCT-IV is the rotation by pi/8 alone; its table holds the sine first.
 template <class T>
-class Dct4Kernel2 final : public FixedKernel<Dct4Kernel2<T>, T, 2> {
+class Dct4Kernel2 final : public FixedKernel<Dct4Kernel2<T>, T, 2>, public Dct4KernelDstRun<Dct4Kernel2<T>, T> {
 public:
     Dct4Kernel2() {
         const SinCos<T> sc = sincospi_of<T>(0.125);

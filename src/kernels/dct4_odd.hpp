@@ -14,6 +14,7 @@
 #include "kernels/odd_dct2_network.hpp"
 #include "lanes.hpp"
 #include "twiddle.hpp"
+#include "type4/dst_fold.hpp"
 #include "type4/odd_radix_step.hpp"
 #include "unroll.hpp"
 
@@ -21,7 +22,7 @@ namespace velta {
 
 // The DCT-IV of length 1: the sample times cos(pi/4).
 template <class T>
-class Dct4Kernel1 final : public FixedKernel<Dct4Kernel1<T>, T, 1> {
+class Dct4Kernel1 final : public FixedKernel<Dct4Kernel1<T>, T, 1>, public Dct4KernelDstRun<Dct4Kernel1<T>, T> {
 public:
     template <class V>
     void transform(const V* in, V* out) const {
@@ -70,7 +71,8 @@ template <class T, std::size_t N, class V>
 
 // Stateless: every constant is in the code.
 template <class T, std::size_t N>
-class OddDct4Kernel final : public FixedKernel<OddDct4Kernel<T, N>, T, N> {
+class OddDct4Kernel final : public FixedKernel<OddDct4Kernel<T, N>, T, N>,
+                            public Dct4KernelDstRun<OddDct4Kernel<T, N>, T> {
 public:
     // One block (V = T) or several side by side (V a vector of T).
     template <class V>
@@ -81,7 +83,7 @@ public:
 
 // Holds the radix-3 step's rotation pairs (cos, sin) of pi (2i+1) / 54, i < 9.
 template <class T>
-class Dct4Kernel27 final : public FixedKernel<Dct4Kernel27<T>, T, 27> {
+class Dct4Kernel27 final : public FixedKernel<Dct4Kernel27<T>, T, 27>, public Dct4KernelDstRun<Dct4Kernel27<T>, T> {
 public:
     // Each pair from sincospi at (2i+1)/54, formed in double (and rounded to
     // single for the single table), as it comes: cosine, then sine.

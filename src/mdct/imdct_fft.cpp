@@ -16,7 +16,7 @@ namespace {
 template <class T>
 Result<Table<Complex<T>>> imdct_twiddles(std::size_t n) {
     const std::size_t half = n / 2;
-    auto twiddles = try_allocate<Complex<T>>(half);
+    auto twiddles = try_allocate_table<Complex<T>>(half);
     if (!twiddles) return fail(twiddles.error());
     const double length = static_cast<double>(n);
     const double first = 1.0 / (8.0 * length);

@@ -8,7 +8,7 @@ namespace velta {
 template <class T>
 Result<ExecutorHandle<T>> Dst2Radix3<T>::create(ExecutorHandle<T> inner) {
     const std::size_t m = inner->length();
-    auto twiddles = try_allocate<Complex<T>>(3 * m);
+    auto twiddles = try_allocate_table<Complex<T>>(3 * m);
     if (!twiddles) return fail(twiddles.error());
     // (cos, sin) of pi (2k+1) / (2N), N = 3M, for every k < N, from the
     // fraction -6(2k+1) / (36M) (numerator and denominator exact in double,

@@ -31,7 +31,7 @@ void fill_weights(std::span<T> weights, std::size_t n) {
 template <class T>
 Result<ExecutorHandle<T>> Dct2MixedRadix2<T>::create(std::size_t n, ExecutorHandle<T> inner) {
     assert_equal(n, 2 * inner->length(), "Invalid DCT was received, half size is not multiple of full size");
-    auto weights = try_allocate<T>(inner->length());
+    auto weights = try_allocate_table<T>(inner->length());
     if (!weights) return fail(weights.error());
     fill_weights<T>(*weights, n);
     return make_executor<Dct2MixedRadix2<T>>(std::move(*weights), std::move(inner), n);

@@ -46,7 +46,7 @@ Result<ExecutorHandle<T>> Dct2MixedRadix6<T>::create(std::size_t n, ExecutorHand
     const std::size_t m = inner->length();
     const auto count = checked_mul(radix6_twiddles_per_butterfly, m);
     if (!count) return fail(DctError::size_overflow(radix6_twiddles_per_butterfly, m));
-    auto twiddles = try_allocate<T>(*count);
+    auto twiddles = try_allocate_table<T>(*count);
     if (!twiddles) return fail(twiddles.error());
     fill_twiddles<T>(*twiddles, m, n);
     return make_executor<Dct2MixedRadix6<T>>(std::move(*twiddles), std::move(inner), n);

@@ -86,9 +86,9 @@ public:
                              std::to_string(p));
         const std::size_t rows = n / p;
         const std::size_t entries = c * (rows - 1);
-        auto tangents = try_allocate<T>(2 * entries);
+        auto tangents = try_allocate_table<T>(2 * entries);
         if (!tangents) return fail(DctError::out_of_memory(entries));
-        auto cosines = try_allocate<T>(2 * entries);
+        auto cosines = try_allocate_table<T>(2 * entries);
         if (!cosines) return fail(DctError::out_of_memory(entries));
         fill_tables(*tangents, *cosines, n);
         return make_executor<OddRadixDct2>(std::move(*tangents), std::move(*cosines), std::move(inner), n);

@@ -11,7 +11,7 @@ template <class T>
 Result<Table<Complex<T>>> make_dct3_mixed_radix_twiddles(std::size_t r, std::size_t n) {
     const std::size_t rows = r / 2;
     const std::size_t columns = n / r;
-    auto table = try_allocate<Complex<T>>(rows * columns);
+    auto table = try_allocate_table<Complex<T>>(rows * columns);
     if (!table) return fail(table.error());
     // sincospi in double at (r-1-2m) j / (2N), rounded to T.
     for (std::size_t m = 0; m < rows; ++m) {

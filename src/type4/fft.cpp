@@ -31,6 +31,7 @@ Dct4Odd<T>::Dct4Odd(RealToComplexFftHandle<T> fft, std::size_t scratch_length)
       scratch_length_(scratch_length) {}
 
 template <class T>
+template <class Access>
 Status Dct4Odd<T>::transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
     const std::size_t n = n_;
     const std::size_t h = n / 2;
@@ -42,8 +43,9 @@ Status Dct4Odd<T>::transform_block(std::span<const T> input, std::span<T> output
 
     // w[i] = f(h + 4i mod 4N) of the signed extension f of x:
     // f(t) = x[t], -x[2N-1-t], -x[t-2N], x[4N-1-t] on the four quarters of 4N,
-    // taken a run of i at a time within one quarter.
+    // taken a run of i at a time within one quarter; x read through Access.
     const T* x = input.data();
+    auto sample = [x, n](std::size_t i) { return Access::template load<T, 1>(x, n, i); };
     std::size_t t = h;
     for (std::size_t i = 0; i < n;) {
         const std::size_t quarter = t / n;
@@ -51,16 +53,16 @@ Status Dct4Odd<T>::transform_block(std::span<const T> input, std::span<T> output
         T* out = w.data() + i;
         switch (quarter) {
             case 0:
-                for (std::size_t r = 0; r < run; ++r) out[r] = x[t + 4 * r];
+                for (std::size_t r = 0; r < run; ++r) out[r] = sample(t + 4 * r);
                 break;
             case 1:
-                for (std::size_t r = 0; r < run; ++r) out[r] = -x[2 * n - 1 - t - 4 * r];
+                for (std::size_t r = 0; r < run; ++r) out[r] = -sample(2 * n - 1 - t - 4 * r);
                 break;
             case 2:
-                for (std::size_t r = 0; r < run; ++r) out[r] = -x[t - 2 * n + 4 * r];
+                for (std::size_t r = 0; r < run; ++r) out[r] = -sample(t - 2 * n + 4 * r);
                 break;
             default:
-                for (std::size_t r = 0; r < run; ++r) out[r] = x[4 * n - 1 - t - 4 * r];
+                for (std::size_t r = 0; r < run; ++r) out[r] = sample(4 * n - 1 - t - 4 * r);
                 break;
         }
         i += run;
@@ -79,25 +81,26 @@ Status Dct4Odd<T>::transform_block(std::span<const T> input, std::span<T> output
     const T a = sqrt_half<T>();
     const T g = n % 4 == 1 ? T(1) : T(-1);
     T* y = output.data();
+    auto put = [y](std::size_t k, T value) { Access::template store<T, 1>(y, k, value); };
     T m = 1;
     for (std::size_t q = 0; q < n / 4; ++q) {
         const T b = m * a;
         const Complex<T> one = f[4 * q + 1];
         const Complex<T> three = f[4 * q + 3];
-        y[2 * q] = b * one.re + b * one.im;
-        y[2 * q + 1] = b * three.im - b * three.re;
-        y[n - 2 - 2 * q] = g * (b * three.re + b * three.im);
-        y[n - 1 - 2 * q] = g * (b * one.re - b * one.im);
+        put(2 * q, b * one.re + b * one.im);
+        put(2 * q + 1, b * three.im - b * three.re);
+        put(n - 2 - 2 * q, g * (b * three.re + b * three.im));
+        put(n - 1 - 2 * q, g * (b * one.re - b * one.im));
         m = -m;
     }
     if (n % 4 == 1) {
-        y[h] = (m * f[0].re) * a;
+        put(h, (m * f[0].re) * a);
     } else {
         const T b = m * a;
         const Complex<T> last = f[n - 2];
-        y[h - 1] = b * last.re + b * last.im;
-        y[h + 1] = b * last.im - b * last.re;
-        y[h] = (m * -f[0].re) * a;
+        put(h - 1, b * last.re + b * last.im);
+        put(h + 1, b * last.im - b * last.re);
+        put(h, (m * -f[0].re) * a);
     }
     return {};
 }

@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <span>
 
-#include "batch.hpp"
 #include "executor.hpp"
 #include "fft_adapter.hpp"
+#include "type4/dst_fold.hpp"
 
 namespace velta {
 
 template <class T>
-class Dct4Odd final : public BatchExecutor<Dct4Odd<T>, T> {
+class Dct4Odd final : public Dct4BatchExecutor<Dct4Odd<T>, T> {
 public:
     // Over a forward plan of odd length N, which it takes over; SizeOverflow
     // when the scratch length does not fit the size type.
@@ -26,6 +26,7 @@ public:
     // engine's scratch (s values), then the permuted block (N samples):
     // 4N + 2s + 1 samples.
     std::size_t scratch_length() const override { return scratch_length_; }
+    template <class Access = dct4_access::Direct>
     Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
 
 private:

@@ -76,13 +76,14 @@ template <class T, std::size_t Width, class Value>
     }
 }
 
-// A[k] = (x[k] + i x[N-1-k]) t[k] and B[k] = (x[k] - i x[N-1-k]) t[N+k] for k .. k+Width-1.
-template <class T, std::size_t Width>
+// A[k] = (x[k] + i x[N-1-k]) t[k] and B[k] = (x[k] - i x[N-1-k]) t[N+k] for
+// k .. k+Width-1, x read through Access.
+template <class T, std::size_t Width, class Access>
 [[gnu::always_inline]] inline void pretwiddle(const T* x, const T* table, const TableLayout& at, std::size_t n,
                                               Complex<T>* a, Complex<T>* b, std::size_t k) {
     using Pack = lanes::Pack<T, Width>;
-    const auto front = Pack::load(x + k);
-    const auto back = Pack::reverse(Pack::load(x + n - k - Width));
+    const auto front = Access::template load<T, Width>(x, n, k);
+    const auto back = Pack::reverse(Access::template load<T, Width>(x, n, n - k - Width));
     const auto c = Pack::load(table + at.first_re + k);
     const auto d = Pack::load(table + at.first_im + k);
     store_complex<T, Width>(a, k, front * c - back * d, front * d + back * c);
@@ -91,8 +92,9 @@ template <class T, std::size_t Width>
     store_complex<T, Width>(b, k, front * e + back * f, front * f - back * e);
 }
 
-// y[2m] = Re(t[2N+2m] FA[m]) / 2 and y[2m+1] = Re(t[2N+2m+1] FB[m]) / 2 for m .. m+Width-1.
-template <class T, std::size_t Width>
+// y[2m] = Re(t[2N+2m] FA[m]) / 2 and y[2m+1] = Re(t[2N+2m+1] FB[m]) / 2 for
+// m .. m+Width-1, written through Access.
+template <class T, std::size_t Width, class Access>
 [[gnu::always_inline]] inline void output(const Complex<T>* fa, const Complex<T>* fb, const T* table,
                                           const TableLayout& at, T* y, std::size_t m) {
     using Pack = lanes::Pack<T, Width>;
@@ -101,11 +103,11 @@ template <class T, std::size_t Width>
     const auto even = (Pack::load(table + at.even_re + m) * a_re - Pack::load(table + at.even_im + m) * a_im) * T(0.5);
     const auto odd = (Pack::load(table + at.odd_re + m) * b_re - Pack::load(table + at.odd_im + m) * b_im) * T(0.5);
     if constexpr (Width == 1) {
-        y[2 * m] = even;
-        y[2 * m + 1] = odd;
+        Access::template store<T, 1>(y, 2 * m, even);
+        Access::template store<T, 1>(y, 2 * m + 1, odd);
     } else {
-        lanes::store(y + 2 * m, lanes::interleave_low<T>(even, odd));
-        lanes::store(y + 2 * m + Width, lanes::interleave_high<T>(even, odd));
+        Access::template store<T, Width>(y, 2 * m, lanes::interleave_low<T>(even, odd));
+        Access::template store<T, Width>(y, 2 * m + Width, lanes::interleave_high<T>(even, odd));
     }
 }
 
@@ -124,7 +126,7 @@ Result<ExecutorHandle<T>> Dct4FftEven<T>::create(ComplexFftHandle<T> fft) {
     if (total && engine) total = checked_add(*total, *engine);
     if (!entries || !total || !engine) return fail(DctError::size_overflow(n, s));
     // 3N complex values, as 6N samples (6N < 4N + 2s cannot wrap once 4N does not).
-    auto twiddles = try_allocate<T>(2 * *entries);
+    auto twiddles = try_allocate_table<T>(2 * *entries);
     if (!twiddles) return fail(DctError::out_of_memory(*entries));
     fill_twiddles<T>(*twiddles, n);
     return make_executor<Dct4FftEven>(std::move(fft), std::move(*twiddles), *total);
@@ -139,6 +141,7 @@ Dct4FftEven<T>::Dct4FftEven(ComplexFftHandle<T> fft, Table<T> twiddles, std::siz
       scratch_length_(scratch_length) {}
 
 template <class T>
+template <class Access>
 Status Dct4FftEven<T>::transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
     const std::size_t n = n_;
     const std::span<Complex<T>> both = as_complex_scratch(scratch, 2 * n);
@@ -151,15 +154,15 @@ Status Dct4FftEven<T>::transform_block(std::span<const T> input, std::span<T> ou
 
     const T* x = input.data();
     const std::size_t whole = n - n % width;
-    for (std::size_t k = 0; k < whole; k += width) pretwiddle<T, width>(x, table, at, n, a, b, k);
-    for (std::size_t k = whole; k < n; ++k) pretwiddle<T, 1>(x, table, at, n, a, b, k);
+    for (std::size_t k = 0; k < whole; k += width) pretwiddle<T, width, Access>(x, table, at, n, a, b, k);
+    for (std::size_t k = whole; k < n; ++k) pretwiddle<T, 1, Access>(x, table, at, n, a, b, k);
     if (auto status = fft_status(fft_->execute_with_scratch(both, engine_scratch)); !status) return status;
 
     T* y = output.data();
     const std::size_t half = n / 2;
     const std::size_t whole_half = half - half % width;
-    for (std::size_t m = 0; m < whole_half; m += width) velta::output<T, width>(a, b, table, at, y, m);
-    for (std::size_t m = whole_half; m < half; ++m) velta::output<T, 1>(a, b, table, at, y, m);
+    for (std::size_t m = 0; m < whole_half; m += width) velta::output<T, width, Access>(a, b, table, at, y, m);
+    for (std::size_t m = whole_half; m < half; ++m) velta::output<T, 1, Access>(a, b, table, at, y, m);
     return {};
 }
 

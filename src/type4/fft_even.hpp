@@ -6,16 +6,16 @@
 #include <cstddef>
 #include <span>
 
-#include "batch.hpp"
 #include "complex.hpp"
 #include "executor.hpp"
 #include "fft_adapter.hpp"
 #include "memory.hpp"
+#include "type4/dst_fold.hpp"
 
 namespace velta {
 
 template <class T>
-class Dct4FftEven final : public BatchExecutor<Dct4FftEven<T>, T> {
+class Dct4FftEven final : public Dct4BatchExecutor<Dct4FftEven<T>, T> {
 public:
     // Over a forward complex plan of even length N, which it takes over;
     // OutOfMemory(3N) when the table cannot be had, SizeOverflow when its
@@ -27,6 +27,7 @@ public:
     std::size_t length() const override { return n_; }
     // A and B (N complex values each), then the engine's scratch (s values): 4N + 2s samples.
     std::size_t scratch_length() const override { return scratch_length_; }
+    template <class Access = dct4_access::Direct>
     Status transform_block(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
 
 private:

@@ -7,14 +7,14 @@
 #include <cstddef>
 #include <span>
 
-#include "composite_batch.hpp"
 #include "executor.hpp"
 #include "memory.hpp"
+#include "type4/dst_fold.hpp"
 
 namespace velta {
 
 template <class T, std::size_t P>
-class Dct4OddRadix final : public CompositeExecutor<Dct4OddRadix<T, P>, T> {
+class Dct4OddRadix final : public Dct4CompositeExecutor<Dct4OddRadix<T, P>, T> {
     static constexpr std::size_t h = (P - 1) / 2;
 
 public:
@@ -36,7 +36,10 @@ public:
     std::size_t scratch_length() const override { return scratch_length_; }
     const ExecutorHandle<T>& inner() const { return inner_; }
 
-    // The fold into p sub-blocks, the inner DCT-IV over them, and the combination row by row.
+    // The fold into p sub-blocks, the inner DCT-IV over them, and the
+    // combination row by row, reading and writing the block through Access
+    // (dst_fold.hpp).
+    template <class Access = dct4_access::Direct>
     void fold(const T* x, T* u) const;
     Status run_inners(T* u, T* scratch) const {
         return inner_->execute_with_scratch({u, n_}, {scratch, scratch_length_ - n_});
@@ -44,6 +47,7 @@ public:
     void run_inners_strided(T* u, std::size_t count, std::size_t stride, T* scratch) const {
         run_parts_strided(*inner_strided_, u, P, rows_, count, stride, scratch);
     }
+    template <class Access = dct4_access::Direct>
     void combine(const T* u, T* y) const;
     bool inners_run_strided() const { return inner_strided_ != nullptr; }
 

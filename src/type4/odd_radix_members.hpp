@@ -34,7 +34,7 @@ Result<ExecutorHandle<T>> Dct4OddRadix<T, P>::create(std::size_t n, ExecutorHand
     const std::size_t inner_scratch = inner->scratch_length();
     const auto scratch_length = checked_add(n, inner_scratch);
     if (!scratch_length) return fail(DctError::size_overflow(n, inner_scratch));
-    auto rotations = try_allocate<T>(2 * h * rows);
+    auto rotations = try_allocate_table<T>(2 * h * rows);
     if (!rotations) return fail(DctError::out_of_memory(h * rows));
     fill_rotations(*rotations, n);
     return make_executor<Dct4OddRadix>(std::move(*rotations), std::move(inner), n, *scratch_length);
@@ -62,15 +62,17 @@ void Dct4OddRadix<T, P>::fill_rotations(std::span<T> table, std::size_t n) {
 }
 
 template <class T, std::size_t P>
+template <class Access>
 void Dct4OddRadix<T, P>::fold(const T* x, T* u) const {
-    dct4_odd_radix::fold<T, P>(x, u, rows_);
+    dct4_odd_radix::fold<T, P, Access>(x, u, rows_);
 }
 
 template <class T, std::size_t P>
+template <class Access>
 void Dct4OddRadix<T, P>::combine(const T* u, T* y) const {
     const std::size_t m = rows_;
     const T* table = rotations_.data();
-    dct4_odd_radix::combine_all_rows<T, P>(
+    dct4_odd_radix::combine_all_rows<T, P, Access>(
         u, y, m, [table, m]<std::size_t Width>(std::size_t t, std::size_t i) __attribute__((always_inline)) {
             using Pack = lanes::Pack<T, Width>;
             return std::pair{Pack::load(table + 2 * t * m + i), Pack::load(table + (2 * t + 1) * m + i)};

@@ -24,6 +24,7 @@
 
 #include "kernels/odd_dct2_network.hpp"
 #include "lanes.hpp"
+#include "type4/dst_fold.hpp"
 #include "unroll.hpp"
 
 namespace velta::dct4_odd_radix {
@@ -98,18 +99,22 @@ template <class T, std::size_t P, class Value, class Factor>
     return row;
 }
 
-// The fold of one block of N = p m samples into the p sub-blocks u_b of m
-// (samples V: T, or several blocks side by side in lanes).
-template <class T, std::size_t P, class V>
+// The fold of one block of N = p m samples, read through Access
+// (dst_fold.hpp), into the p sub-blocks u_b of m (samples V: T, or several
+// blocks side by side in lanes).
+template <class T, std::size_t P, class Access = dct4_access::Direct, class V>
 [[gnu::always_inline]] inline void fold(const V* x, V* u, std::size_t m) {
     constexpr std::size_t h = (P - 1) / 2;
+    const std::size_t n = P * m;
     for (std::size_t i = 0; i < m; ++i) {
-        const V* row = x + P * i;
-        u[i] = row[h];
+        auto sample = [&](std::size_t r) __attribute__((always_inline)) {
+            return Access::template load<T, 1>(x, n, P * i + r);
+        };
+        u[i] = sample(h);
         const bool odd = i & 1;
         for_each_index<h>([&](auto t) __attribute__((always_inline)) {
-            const V low = row[t];
-            const V high = row[P - 1 - t];
+            const V low = sample(t);
+            const V high = sample(P - 1 - t);
             u[(1 + t) * m + i] = low + high;
             const V difference = low - high;
             u[(1 + h + t) * m + i] = odd ? -difference : difference;
@@ -131,9 +136,10 @@ template <class T, std::size_t Width>
 struct RowPack<T, Width, T> : lanes::Pack<T, Width> {};
 
 // Rows i .. i+Width-1 of the step (lane l being row i+l) from the transformed
-// sub-blocks in u into y; `rotation(t)` gives the pair (cos, sin) of pair t
-// for these rows. Samples of several blocks side by side take one row at a time.
-template <class T, std::size_t P, std::size_t Width, class Sample, class Rotation>
+// sub-blocks in u into y, written through Access; `rotation(t)` gives the
+// pair (cos, sin) of pair t for these rows. Samples of several blocks side by
+// side take one row at a time.
+template <class T, std::size_t P, std::size_t Width, class Access, class Sample, class Rotation>
 [[gnu::always_inline]] inline void combine_rows(const Sample* u, Sample* y, std::size_t m, std::size_t i,
                                                 Rotation&& rotation) {
     constexpr std::size_t h = (P - 1) / 2;
@@ -153,32 +159,32 @@ template <class T, std::size_t P, std::size_t Width, class Sample, class Rotatio
         sines[t] = s;
     });
     const auto row = combine<T, P>(Pack::load(u + i), sums, differences, cosines, sines);
-    Pack::store(y + i, row.first);
+    Access::template store<T, Width>(y, i, row.first);
     for_each_index<h>([&](auto a0) __attribute__((always_inline)) {
         constexpr std::size_t a = decltype(a0)::value + 1;
-        Pack::store(y + 2 * a * m + i, row.ahead[a - 1]);
+        Access::template store<T, Width>(y, 2 * a * m + i, row.ahead[a - 1]);
         // Lane l is output 2am - 1 - i - l.
-        Pack::store(y + 2 * a * m - i - Width, Pack::reverse(row.behind[a - 1]));
+        Access::template store<T, Width>(y, 2 * a * m - i - Width, Pack::reverse(row.behind[a - 1]));
     });
 }
 
 // Every row: several side by side, then the rest one by one (samples of
 // several blocks side by side: one row at a time).
 // `rotations.template operator()<Width>(t, i)` gives the pair of pair t for rows i .. i+Width-1.
-template <class T, std::size_t P, class Sample, class Rotations>
+template <class T, std::size_t P, class Access = dct4_access::Direct, class Sample, class Rotations>
 [[gnu::always_inline]] inline void combine_all_rows(const Sample* u, Sample* y, std::size_t m,
                                                     Rotations&& rotations) {
     constexpr std::size_t width = std::is_same_v<Sample, T> ? lanes::count<T> : 1;
     std::size_t i = 0;
     if constexpr (width > 1) {
         for (; i + width <= m; i += width) {
-            combine_rows<T, P, width>(u, y, m, i, [&](std::size_t t) __attribute__((always_inline)) {
+            combine_rows<T, P, width, Access>(u, y, m, i, [&](std::size_t t) __attribute__((always_inline)) {
                 return rotations.template operator()<width>(t, i);
             });
         }
     }
     for (; i < m; ++i) {
-        combine_rows<T, P, 1>(u, y, m, i, [&](std::size_t t) __attribute__((always_inline)) {
+        combine_rows<T, P, 1, Access>(u, y, m, i, [&](std::size_t t) __attribute__((always_inline)) {
             return rotations.template operator()<1>(t, i);
         });
     }

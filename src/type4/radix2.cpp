@@ -12,7 +12,7 @@ Result<ExecutorHandle<T>> Dct4OverHalfDct2<T, Halving>::create(std::size_t n, Ex
     const std::size_t inner_scratch = inner->scratch_length();
     const auto scratch_length = checked_add(n, inner_scratch);
     if (!scratch_length) return fail(DctError::size_overflow(n, inner_scratch));
-    auto pairs = try_allocate<T>(n);
+    auto pairs = try_allocate_table<T>(n);
     if (!pairs) return fail(DctError::out_of_memory(n / 2));
     dct4_radix2::fill_pairs<T>(pairs->data(), n);
     return make_executor<Dct4OverHalfDct2>(std::move(*pairs), std::move(inner), n, *scratch_length);
@@ -28,8 +28,9 @@ Dct4OverHalfDct2<T, Halving>::Dct4OverHalfDct2(Table<T> pairs, ExecutorHandle<T>
       scratch_length_(scratch_length) {}
 
 template <class T, Dct4Halving Halving>
+template <class Access>
 void Dct4OverHalfDct2<T, Halving>::fold(const T* x, T* u) const {
-    dct4_radix2::pre_rotate<T>(x, u, pairs_.data(), n_);
+    dct4_radix2::pre_rotate<T, Access>(x, u, pairs_.data(), n_);
 }
 
 template <class T, Dct4Halving Halving>
@@ -44,8 +45,9 @@ void Dct4OverHalfDct2<T, Halving>::run_inners_strided(T* u, std::size_t count, s
 }
 
 template <class T, Dct4Halving Halving>
+template <class Access>
 void Dct4OverHalfDct2<T, Halving>::combine(const T* u, T* y) const {
-    dct4_radix2::assemble<T>(u, y, n_);
+    dct4_radix2::assemble<T, Access>(u, y, n_);
 }
 
 template class Dct4OverHalfDct2<float, Dct4Halving::PowerOfTwo>;

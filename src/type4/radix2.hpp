@@ -9,16 +9,16 @@
 #include <cstddef>
 #include <span>
 
-#include "composite_batch.hpp"
 #include "executor.hpp"
 #include "memory.hpp"
+#include "type4/dst_fold.hpp"
 
 namespace velta {
 
 enum class Dct4Halving { PowerOfTwo, TwiceOdd };
 
 template <class T, Dct4Halving Halving>
-class Dct4OverHalfDct2 final : public CompositeExecutor<Dct4OverHalfDct2<T, Halving>, T> {
+class Dct4OverHalfDct2 final : public Dct4CompositeExecutor<Dct4OverHalfDct2<T, Halving>, T> {
 public:
     // Over a DCT-II of length N/2, whose handle it takes over; OutOfMemory(N/2)
     // when the table cannot be had, SizeOverflow when N plus the inner scratch
@@ -32,11 +32,14 @@ public:
     std::size_t scratch_length() const override { return scratch_length_; }
 
     // The pre-rotation into u, the DCT-II over both halves of u, and the
-    // assembly. Each pre-rotation step reads the two samples it writes.
+    // assembly, reading and writing the block through Access (dst_fold.hpp).
+    // Each pre-rotation step reads the two samples it writes.
     static constexpr bool folds_in_place = true;
+    template <class Access = dct4_access::Direct>
     void fold(const T* x, T* u) const;
     Status run_inners(T* u, T* scratch) const;
     void run_inners_strided(T* u, std::size_t count, std::size_t stride, T* scratch) const;
+    template <class Access = dct4_access::Direct>
     void combine(const T* u, T* y) const;
     bool inners_run_strided() const { return inner_strided_ != nullptr; }
 

@@ -17,6 +17,7 @@
 
 #include "lanes.hpp"
 #include "trig_table.hpp"
+#include "type4/dst_fold.hpp"
 
 namespace velta::dct4_radix2 {
 
@@ -34,12 +35,13 @@ void fill_pairs(T* pairs, std::size_t n) {
 
 // Pairs j .. j+Width-1 of the pre-rotation (Width 1 or lanes::count<T>);
 // `pairs` holds c_0, s_0, c_1, s_1, ...; `j` is even when Width > 1. The
-// samples V are T, or (Width 1) several blocks side by side in lanes.
-template <class T, std::size_t Width, class V>
+// samples V are T, or (Width 1) several blocks side by side in lanes, read
+// through Access (dst_fold.hpp).
+template <class T, std::size_t Width, class Access, class V>
 [[gnu::always_inline]] inline void rotate_pairs(const V* x, V* u, const T* pairs, std::size_t n, std::size_t j) {
     if constexpr (Width == 1) {
-        const V low = x[j];
-        const V high = x[n - 1 - j];
+        const V low = Access::template load<T, 1>(x, n, j);
+        const V high = Access::template load<T, 1>(x, n, n - 1 - j);
         const T c = pairs[2 * j];
         const T s = pairs[2 * j + 1];
         u[j] = low * c + high * s;
@@ -48,8 +50,8 @@ template <class T, std::size_t Width, class V>
     } else {
         using lanes::Vector;
         // Lane l: x[j+l], x[N-1-j-l] and the pair of j+l.
-        const Vector<T> low = lanes::load(x + j);
-        const Vector<T> high = lanes::reverse<T>(lanes::load(x + n - j - Width));
+        const Vector<T> low = Access::template load<T, Width>(x, n, j);
+        const Vector<T> high = lanes::reverse<T>(Access::template load<T, Width>(x, n, n - j - Width));
         const Vector<T> first = lanes::load(pairs + 2 * j);
         const Vector<T> second = lanes::load(pairs + 2 * j + Width);
         const Vector<T> c = lanes::even_lanes<T>(first, second);
@@ -62,28 +64,28 @@ template <class T, std::size_t Width, class V>
 
 // The pre-rotation of one block of N = 2H samples into u, several pairs at a
 // time (samples of several blocks side by side: one pair at a time).
-template <class T, class V>
+template <class T, class Access = dct4_access::Direct, class V>
 [[gnu::always_inline]] inline void pre_rotate(const V* x, V* u, const T* pairs, std::size_t n) {
     constexpr std::size_t width = std::is_same_v<V, T> ? lanes::count<T> : 1;
     const std::size_t half = n / 2;
     const std::size_t whole = half - half % width;
-    for (std::size_t j = 0; j < whole; j += width) rotate_pairs<T, width>(x, u, pairs, n, j);
-    for (std::size_t j = whole; j < half; ++j) rotate_pairs<T, 1>(x, u, pairs, n, j);
+    for (std::size_t j = 0; j < whole; j += width) rotate_pairs<T, width, Access>(x, u, pairs, n, j);
+    for (std::size_t j = whole; j < half; ++j) rotate_pairs<T, 1, Access>(x, u, pairs, n, j);
 }
 
-// Outputs 2k-1 and 2k for k .. k+Width-1 (k >= 1).
-template <class T, std::size_t Width, class V>
+// Outputs 2k-1 and 2k for k .. k+Width-1 (k >= 1), written through Access.
+template <class T, std::size_t Width, class Access, class V>
 [[gnu::always_inline]] inline void assemble_pairs(const V* u1, const V* u2, V* y, std::size_t half, std::size_t k) {
     if constexpr (Width == 1) {
         const V front = u1[k];
         const V back = u2[half - k];
         // a_k = +1 when k + H is even.
         if (((k + half) & 1) == 0) {
-            y[2 * k - 1] = front + back;
-            y[2 * k] = front - back;
+            Access::template store<T, 1>(y, 2 * k - 1, front + back);
+            Access::template store<T, 1>(y, 2 * k, front - back);
         } else {
-            y[2 * k - 1] = front - back;
-            y[2 * k] = front + back;
+            Access::template store<T, 1>(y, 2 * k - 1, front - back);
+            Access::template store<T, 1>(y, 2 * k, front + back);
         }
     } else {
         using lanes::Vector;
@@ -93,25 +95,26 @@ template <class T, std::size_t Width, class V>
         if ((k + half) & 1) back = -back;
         const Vector<T> sum = front + back;
         const Vector<T> difference = front - back;
-        lanes::store(y + 2 * k - 1, lanes::interleave_low<T>(sum, difference));
-        lanes::store(y + 2 * k - 1 + Width, lanes::interleave_high<T>(sum, difference));
+        Access::template store<T, Width>(y, 2 * k - 1, lanes::interleave_low<T>(sum, difference));
+        Access::template store<T, Width>(y, 2 * k - 1 + Width, lanes::interleave_high<T>(sum, difference));
     }
 }
 
 // The outputs of one block from U1 = u[0, H) and U2 = u[H, N), several pairs
-// at a time (samples of several blocks side by side: one pair at a time).
-template <class T, class V>
+// at a time (samples of several blocks side by side: one pair at a time),
+// written through Access.
+template <class T, class Access = dct4_access::Direct, class V>
 [[gnu::always_inline]] inline void assemble(const V* u, V* y, std::size_t n) {
     constexpr std::size_t width = std::is_same_v<V, T> ? lanes::count<T> : 1;
     const std::size_t half = n / 2;
     const V* u1 = u;
     const V* u2 = u + half;
-    y[0] = u1[0];
-    y[n - 1] = u2[0];
+    Access::template store<T, 1>(y, 0, u1[0]);
+    Access::template store<T, 1>(y, n - 1, u2[0]);
     // k runs from 1 to H-1.
     const std::size_t whole = 1 + (half - 1) - (half - 1) % width;
-    for (std::size_t k = 1; k < whole; k += width) assemble_pairs<T, width>(u1, u2, y, half, k);
-    for (std::size_t k = whole; k < half; ++k) assemble_pairs<T, 1>(u1, u2, y, half, k);
+    for (std::size_t k = 1; k < whole; k += width) assemble_pairs<T, width, Access>(u1, u2, y, half, k);
+    for (std::size_t k = whole; k < half; ++k) assemble_pairs<T, 1, Access>(u1, u2, y, half, k);
 }
 
 }  // namespace velta::dct4_radix2

@@ -40,8 +40,8 @@ using testing::KindLengths;
 // FFT-based executors.
 const std::vector<KindLengths> planned_kinds = {
     // radix 2, 6, 9, 3, 5, 7, 11, 13, split radix over the stage kernels, FFT, and
-    // radix 2 three times over the FFT of 67
-    {TransformType::Dct2, "DCT-II", {34, 54, 45, 33, 40, 56, 44, 52, 1024, 41, 1072}},
+    // radix 3 over radix 5 over the FFT of 41
+    {TransformType::Dct2, "DCT-II", {34, 54, 45, 33, 40, 56, 44, 52, 1024, 41, 615}},
     // kernel, radix 3, split radix, FFT
     {TransformType::Dst2, "DST-II", {7, 12, 32, 10}},
     // kernel, radix 9, 7, 5 and 3, split radix over the kernels, FFT

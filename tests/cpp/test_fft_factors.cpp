@@ -36,6 +36,19 @@ TEST(FftFactors, PowersModuloAPrime) {
             << c.base << "^" << c.exponent << " mod " << c.prime;
 }
 
+// Products by one fixed multiplier against the remainder of the 64-bit product,
+// at the ends of the range of primes, multipliers and factors.
+TEST(FftFactors, ProductsByAFixedMultiplierModuloAPrime) {
+    for (const std::uint32_t p : {3u, 65537u, 2147483647u, 4294967279u, 4294967291u}) {
+        for (const std::uint32_t w : {1u, 2u, p / 2, p / 3 + 1, p - 2, p - 1}) {
+            const velta::fft::FixedMultiplier multiplier(w, p);
+            for (std::uint32_t a : {0u, 1u, 2u, p / 2, p / 2 + 1, p - 2, p - 1, 2654435761u % p, 40503u % p}) {
+                EXPECT_EQ(multiplier.times(a), std::uint64_t{a} * w % p) << a << " * " << w << " mod " << p;
+            }
+        }
+    }
+}
+
 TEST(FftFactors, SmallestPrimitiveRoots) {
     struct Case {
         std::uint32_t prime, root;

@@ -344,9 +344,11 @@ reference::Real cosine_sum(const reference::KernelValues& cosines, std::span<con
     return sum;
 }
 
-// Long lengths keep the accuracy target, checked on a sample of the outputs:
-// IMDCT FFTs of 2^19, of the primes 65537 and 524287 and of odd and mixed
-// lengths; MDCT DCT-IVs by radix 2 (2^20), radix-3, -5 and -9 chains
+// Long lengths keep the accuracy target, checked on a sample of the outputs
+// for random frames and on every output for unit impulses (at the first, the
+// middle and the last sample or coefficient, the middle one alone above 2^16
+// points; an impulse's transform is one kernel row): IMDCT FFTs of 2^19, of the primes 65537 and 524287 and of odd and
+// mixed lengths; MDCT DCT-IVs by radix 2 (2^20), radix-3, -5 and -9 chains
 // (393222, 10^6, 708588), the FFT of 94208 = 2^12 * 23 and the mixed radix 2
 // (131074, 1048574).
 TYPED_TEST(MdctFrames, LongLengthsWithinTheAccuracyTarget) {
@@ -358,9 +360,12 @@ TYPED_TEST(MdctFrames, LongLengthsWithinTheAccuracyTarget) {
         const std::uint64_t big_n = n;
         const auto outputs_of = [&](std::size_t count) { return reference::sampled_outputs(count, 1024, 24); };
 
+        const auto mdct = Mdct<T>::create(n);
+        const auto imdct = Imdct<T>::create(n);
+        ASSERT_TRUE(mdct && imdct);
         const auto samples = sample_input<T>(2 * n, static_cast<std::uint32_t>(n));
         std::vector<T> coefficients(n);
-        ASSERT_TRUE((*Mdct<T>::create(n))->execute_out_of_place(samples, coefficients));
+        ASSERT_TRUE((*mdct)->execute_out_of_place(samples, coefficients));
         std::vector<T> picked;
         std::vector<reference::Real> expected;
         for (const std::size_t k : outputs_of(n)) {
@@ -370,7 +375,7 @@ TYPED_TEST(MdctFrames, LongLengthsWithinTheAccuracyTarget) {
         EXPECT_LE(reference::relative_rms_error<T>(picked, expected), accuracy_bound<T>(n)) << "MDCT";
 
         std::vector<T> rebuilt(2 * n);
-        ASSERT_TRUE((*Imdct<T>::create(n))->execute_out_of_place(coefficients, rebuilt));
+        ASSERT_TRUE((*imdct)->execute_out_of_place(coefficients, rebuilt));
         picked.clear();
         expected.clear();
         for (const std::size_t i : outputs_of(2 * n)) {
@@ -379,6 +384,32 @@ TYPED_TEST(MdctFrames, LongLengthsWithinTheAccuracyTarget) {
                                              2 * (2 * i + 1 + big_n)));
         }
         EXPECT_LE(reference::relative_rms_error<T>(picked, expected), accuracy_bound<T>(n)) << "IMDCT";
+
+        // An impulse's transform is one row of the kernel cos(pi (2s+1+N) (2c+1) / (4N)),
+        // s the sample and c the coefficient.
+        auto kernel = [&](std::uint64_t sample, std::uint64_t coefficient) {
+            return cosines((2 * sample + 1 + big_n) * (2 * coefficient + 1) % cosines.period());
+        };
+        // The middle sample and coefficient alone above 2^16 points, as in test_accuracy.cpp.
+        const bool long_length = n > 65536;
+        for (const std::size_t at : long_length ? std::vector<std::size_t>{n} : std::vector<std::size_t>{0, n, 2 * n - 1}) {
+            std::vector<T> frame(2 * n);
+            frame[at] = T(1);
+            ASSERT_TRUE((*mdct)->execute_out_of_place(frame, coefficients));
+            expected.clear();
+            for (std::size_t k = 0; k < n; ++k) expected.push_back(kernel(at, k));
+            EXPECT_LE(reference::relative_rms_error<T>(coefficients, expected), accuracy_bound<T>(n))
+                << "MDCT, impulse at " << at;
+        }
+        for (const std::size_t at : long_length ? std::vector<std::size_t>{n / 2} : std::vector<std::size_t>{0, n / 2, n - 1}) {
+            std::vector<T> impulse(n);
+            impulse[at] = T(1);
+            ASSERT_TRUE((*imdct)->execute_out_of_place(impulse, rebuilt));
+            expected.clear();
+            for (std::size_t i = 0; i < 2 * n; ++i) expected.push_back(kernel(i, at));
+            EXPECT_LE(reference::relative_rms_error<T>(rebuilt, expected), accuracy_bound<T>(n))
+                << "IMDCT, impulse at " << at;
+        }
     }
 }
 

@@ -142,15 +142,15 @@ TYPED_TEST(Planners, DecisionOrder) {
     EXPECT_TRUE((is<Dct2MixedRadix7<T>>(dct2(56))));
     EXPECT_TRUE((is<Dct2MixedRadix11<T>>(dct2(319))));
     EXPECT_TRUE((is<Dct2MixedRadix5<T>>(dct2(1000))));
-    EXPECT_TRUE((is<Dct2MixedRadix2<T>>(dct2(992))));
     EXPECT_TRUE((is<Dct2ViaFft<T>>(dct2(1184))));
-    EXPECT_TRUE((is<Dct2MixedRadix2<T>>(dct2(1072))));
-    EXPECT_TRUE((is<Dct2MixedRadix2<T>>(dct2(2 * 1021))));
     EXPECT_TRUE((is<Dct2ViaFft<T>>(dct2(1021))));
-    // Recurrence chains of up to 1024 values stay; longer ones go to the FFT.
-    EXPECT_TRUE((is<Dct2MixedRadix6<T>>(dct2(6 * 1019))));
-    for (std::size_t n : {2 * 1031, 6 * 1031, 16 * 4099, 60000, 2 * 65537})
+    // Recurrence chains of up to 32 values stay; longer ones go to the FFT,
+    // also below an odd radix.
+    EXPECT_TRUE((is<Dct2MixedRadix6<T>>(dct2(6 * 32))));
+    EXPECT_TRUE((is<Dct2MixedRadix2<T>>(dct2(2 * 31))));
+    for (std::size_t n : {6 * 33, 2 * 34, 992, 1072, 2 * 1021, 6 * 1019, 2 * 1031, 6 * 1031, 16 * 4099, 60000, 2 * 65537})
         EXPECT_TRUE((is<Dct2ViaFft<T>>(dct2(n)))) << n;
+    EXPECT_TRUE((is<Dct2MixedRadix5<T>>(dct2(5 * 34))));  // over mixed radix 2 of 34
     EXPECT_TRUE((is<Dct2MixedRadix5<T>>(dct2(10 * 1031))));
     // Every cached length is a shared kernel: two plans hold one instance.
     for (std::size_t n = 2; n <= 600; ++n) {
@@ -231,9 +231,9 @@ TYPED_TEST(Planners, FailingEngine) {
         ASSERT_FALSE(failed);
         EXPECT_EQ(failed.error(), refused);
         EXPECT_EQ(failed.error().message(), "the engine refused");
-        // Deep in a tree: mixed radix 2 three times over the FFT of 67; the
-        // levels planned on the way are released (the sanitizer build checks).
-        for (std::size_t n : {1072, 2 * 1021, 1184}) EXPECT_EQ(plan_dct2<T>(n).error(), refused) << n;
+        // Deep in a tree: radix 3 over radix 5 over the FFT of 41; the levels
+        // planned on the way are released (the sanitizer build checks).
+        for (std::size_t n : {3 * 5 * 41, 1072, 2 * 1021, 1184}) EXPECT_EQ(plan_dct2<T>(n).error(), refused) << n;
         for (std::size_t n : {1, 10, 27, 30}) EXPECT_EQ(plan_dst2<T>(n).error(), refused) << n;
         EXPECT_EQ(plan_transform<T>(TransformType::Dst2, 100, Scaling::Ortho).error(), refused);
         // Lengths that need no FFT plan as before.

@@ -55,6 +55,45 @@ TEST(Transposer, ShapesAndLongerSequences) {
     EXPECT_EQ(destination, (std::vector<float>{0.1f, 3e30f, -2.5f, 7.0f}));
 }
 
+template <class T>
+class TransposerTiles : public ::testing::Test {};
+using Precisions = ::testing::Types<float, double>;
+TYPED_TEST_SUITE(TransposerTiles, Precisions);
+
+// Shapes on both sides of the vector blocks (2 doubles, 4 floats) and of the
+// tiles (one 64-byte line: 8 doubles, 16 floats), whole and with remainders,
+// and bands of destination rows that start and end anywhere: every element
+// at its place, nothing written outside.
+TYPED_TEST(TransposerTiles, EveryElementAtItsPlace) {
+    using T = TypeParam;
+    const std::pair<std::uint32_t, std::uint32_t> shapes[] = {{16, 16}, {17, 33}, {33, 17}, {8, 40}, {40, 8},
+                                                              {35, 9},  {9, 35},  {2, 21},  {21, 3}, {64, 31}};
+    for (auto [w, h] : shapes) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        const std::size_t total = std::size_t{w} * h;
+        std::vector<T> source(total + 1);
+        for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<T>(i);
+        const Transposer<T> transposer(w, h);
+        const std::pair<std::uint32_t, std::uint32_t> bands[] = {
+            {0, w}, {1, w - 1}, {w / 3, w / 2}, {w - 1, 1}, {w / 3, 0}};
+        for (auto [first, count] : bands) {
+            SCOPED_TRACE(testing::Message() << "rows " << first << " + " << count);
+            std::vector<T> destination(total + 2, T(-1));
+            if (first == 0 && count == w)
+                transposer.transpose(source, destination);
+            else
+                transposer.transpose_rows(source, destination, first, count);
+            for (std::size_t i = 0; i < w; ++i) {
+                const bool inside = i >= first && i < first + count;
+                for (std::size_t j = 0; j < h; ++j)
+                    ASSERT_EQ(destination[i * h + j], inside ? source[j * w + i] : T(-1)) << i << ", " << j;
+            }
+            EXPECT_EQ(destination[total], T(-1));
+            EXPECT_EQ(destination[total + 1], T(-1));
+        }
+    }
+}
+
 // Short sequences are an internal fault: the checks run in order, before any write.
 TEST(Transposer, AssertionsBeforeAnyWrite) {
     std::vector<double> destination(6, -1);
@@ -69,6 +108,11 @@ TEST(Transposer, AssertionsBeforeAnyWrite) {
     // The 32-bit product is checked first, even with empty sequences.
     expect_assertion([&] { Transposer<double>(65536, 65536).transpose({}, {}); },
                      "validated transpose dimensions must not overflow");
+    EXPECT_EQ(destination, std::vector<double>(6, -1));
+    // A band must lie within the width.
+    for (auto [first, count] : {std::pair{4u, 0u}, std::pair{2u, 2u}, std::pair{1u, 0xffffffffu}})
+        expect_assertion([&] { Transposer<double>(3, 2).transpose_rows(source, destination, first, count); },
+                         "transposed rows must lie within the width");
     EXPECT_EQ(destination, std::vector<double>(6, -1));
 }
 

@@ -1,7 +1,8 @@
 // The table generator against the library's own sincospi, cospi and tanpi,
 // bit for bit: every table the DCT-II, DST-II, DCT-III, DCT-IV and IMDCT
-// planners build for a length N <= 65536, in both precisions, each entry's argument formed as that
-// table's builder forms it. With VELTA_SLOW_TESTS=0 (the
+// planners build for a length N <= 65536 and for a few lengths up to 2^21
+// whose denominators pass 2^22, in both precisions, each entry's argument
+// formed as that table's builder forms it. With VELTA_SLOW_TESTS=0 (the
 // sanitizer run) a sample of the lengths.
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,7 +35,9 @@ bool slow_tests() {
 
 template <class T>
 bool same(T a, T b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    // The bits as one integer: a call of memcmp per value took a third of the sweeps.
+    using Bits = std::conditional_t<sizeof(T) == sizeof(std::uint64_t), std::uint64_t, std::uint32_t>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
 }
 template <class T>
 bool same(SinCos<T> a, SinCos<T> b) {
@@ -323,10 +325,14 @@ void check_all_lengths() {
     mismatches.expect_none();
 }
 
-// Tables beyond the generator's fast arithmetic: a denominator too large for
-// it, single-precision arguments whose products with the denominator are not
-// exact, and arguments too far from their fractions for the Taylor step. Each
-// entry must still be the function's value at the argument.
+// Tables at the edges of the generator's arithmetic: denominators far past
+// the planners' (powers of two, and others up to 2^53 - 1, the largest it
+// takes); fractions n/m within 2^-78 |n/m| of a point halfway between
+// doubles (n 2^54 = m (2a + 1) + 1 or - 1), whose nearest double the
+// arithmetic of short denominators would miss at these m; and arguments too
+// far from their fractions for the Taylor step, for a short and for a long
+// denominator. Each entry must still be the function's value at the argument,
+// whether the table is given the arguments or forms the nearest ones itself.
 template <class T>
 void check_unusual_tables() {
     struct Case {
@@ -337,13 +343,20 @@ void check_unusual_tables() {
     const Case cases[] = {
         {"denominator 2^45", {3, 1, std::uint64_t{1} << 45}, 1.0},
         {"denominator 2^30", {-5, 7, std::uint64_t{1} << 30}, 1.0},
+        {"denominator 3 * 2^40 + 1", {1 << 30, 7, 3 * (std::uint64_t{1} << 40) + 1}, 1.0},
+        {"denominator 2^53 - 1", {-(std::int64_t{1} << 30), 0, (std::uint64_t{1} << 53) - 1}, 1.0},
+        {"next to halfway, n = 19764570", {1, 19764570 - 150, 23608631}, 1.0},
+        {"next to halfway, n = 22978272", {1, 22978272 - 150, 23831687}, 1.0},
+        {"next to halfway, n = 21911389", {1, 21911389 - 150, 24219575}, 1.0},
         {"arguments off their fractions", {2, 1, 1000}, 1.0 + 0x1p-21},
+        {"arguments off their fractions, denominator 10^7 + 1", {20001, 1, 10000001}, 1.0 + 0x1p-21},
     };
     for (const Case& c : cases) {
         Mismatches mismatches;
+        // j step + offset (j step alone without an offset, so that a zero keeps its sign).
         const auto argument = [&](std::size_t j) {
-            const double numerator = static_cast<double>(c.fractions.step) * static_cast<double>(j) +
-                                     static_cast<double>(c.fractions.offset);
+            double numerator = static_cast<double>(c.fractions.step) * static_cast<double>(j);
+            if (c.fractions.offset != 0) numerator += static_cast<double>(c.fractions.offset);
             return static_cast<T>(numerator / static_cast<double>(c.fractions.denominator) * c.stretch);
         };
         compare<SinCos<T>>(
@@ -352,6 +365,11 @@ void check_unusual_tables() {
         compare<TanCos<T>>(
             c.name, 0, 300, [&](auto store) { velta::tanpi_cospi_table<T>(300, c.fractions, argument, store); },
             [&](std::size_t j) { return TanCos<T>{velta::tanpi(argument(j)), velta::cospi(argument(j))}; }, mismatches);
+        if (c.stretch == 1.0) {
+            compare<SinCos<T>>(
+                c.name, 0, 300, [&](auto store) { velta::sincospi_table<T>(300, c.fractions, store); },
+                [&](std::size_t j) { return velta::sincospi(argument(j)); }, mismatches);
+        }
         mismatches.expect_none();
     }
     // An empty table stores nothing.
@@ -404,6 +422,30 @@ TEST(TrigTable, KernelTablesMatchTheFunctions) {
 }
 
 TEST(TrigTable, DoubleTablesOfEveryLengthMatchTheFunctions) { check_all_lengths<double>(); }
+
+// Lengths past the sweep, whose denominators pass 2^22: 2^20 (powers of two
+// up to 2^23); 23 * 2^15, where the DCT-IV's radix-2 pairs, FFT-even rows and
+// IMDCT twiddles divide by 8N = 23 * 2^18; 2^21 + 1 = 9 * 233017 (odd-radix
+// tangents and DCT-III and DCT-IV rows of 2N); 2097156 = 12 * 174763
+// (mixed radix 6 and every table of 4N and 8N past 2^23). A sample with
+// VELTA_SLOW_TESTS=0.
+template <class T>
+void check_long_lengths() {
+    std::vector<std::size_t> lengths = {std::size_t{1} << 20, 23 << 15};
+    if (slow_tests()) lengths.insert(lengths.end(), {(std::size_t{1} << 21) + 1, 2097156});
+    Mismatches mismatches;
+    for (const std::size_t n : lengths) {
+        const std::vector<SinCos<T>> references = quarter_sample_references<T>(n);
+        check_length<T>(n, references, 1, mismatches);
+        check_other_kinds<T>(n, references, 1, mismatches);
+    }
+    mismatches.expect_none();
+}
+
+TEST(TrigTable, TablesOfLongLengthsMatchTheFunctions) {
+    check_long_lengths<double>();
+    check_long_lengths<float>();
+}
 
 TEST(TrigTable, SingleTablesOfEveryLengthMatchTheFunctions) { check_all_lengths<float>(); }
 

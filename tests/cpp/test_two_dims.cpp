@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "planners.hpp"
 #include "reference.hpp"
 #include "scaling.hpp"
 #include "test_executors.hpp"
@@ -112,6 +114,71 @@ TYPED_TEST(TwoDimsTest, BatchOfImagesEqualsSeparateCalls) {
     std::vector<T> scratch(two_dims->scratch_length() + 2, T(123));
     ASSERT_TRUE(two_dims->execute_with_scratch(batch, scratch));
     EXPECT_EQ(batch, separate);
+}
+
+// Wide images run their columns in bands of the transposed image (bands of
+// 32 double or 64 float rows for columns of 256): planned executors give the
+// reference values and the bits of the whole-image passes written plainly
+// (rows, then the transposition element by element, then the columns).
+TYPED_TEST(TwoDimsTest, BandsGiveTheWholeImagePassesBitForBit) {
+    using T = TypeParam;
+    using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+    constexpr std::size_t w = 70, h = 256;
+    const Stage row{TransformType::Dct2, Scaling::None};
+    const Stage column{TransformType::Dst4, Scaling::Ortho};
+    const auto rows = *velta::plan_transform<T>(row.kind, w, row.scaling);
+    const auto columns = *velta::plan_transform<T>(column.kind, h, column.scaling);
+    const auto two_dims = *TwoDims<T>::create(rows, columns);
+    const auto image = signal<T>(w * h, 6);
+    auto data = image;
+    ASSERT_TRUE(two_dims->execute(data));
+    EXPECT_LE(ref::relative_rms_error(std::span<const T>(data), reference_2d(image, w, h, row, column)),
+              4 * tolerance<T>());
+
+    std::vector<T> row_results(w * h);
+    ASSERT_TRUE(rows->execute_out_of_place(image, row_results));
+    std::vector<T> expected(w * h);
+    for (std::size_t u = 0; u < w; ++u)
+        for (std::size_t j = 0; j < h; ++j) expected[u * h + j] = row_results[j * w + u];
+    ASSERT_TRUE(columns->execute(expected));
+    for (std::size_t i = 0; i < w * h; ++i)
+        ASSERT_EQ(std::bit_cast<Bits>(data[i]), std::bit_cast<Bits>(expected[i])) << i;
+}
+
+// Every element at its place through the bands, also where the bands leave a
+// remainder and where the columns are short and the bands wide (3000 x 3);
+// each column is one block of one column call, given its scratch.
+TYPED_TEST(TwoDimsTest, BandsPutEveryElementInPlace) {
+    using T = TypeParam;
+    const std::pair<std::size_t, std::size_t> shapes[] = {{37, 1024}, {19, 1000}, {3000, 3}};
+    for (auto [w, h] : shapes) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        auto rows = std::make_shared<const Probe<T>>(w, 2, T(1));
+        auto columns = std::make_shared<const Probe<T>>(h, 3, T(10));
+        const auto two_dims = *TwoDims<T>::create(rows, columns);
+        std::vector<T> data(w * h);
+        for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<T>(i);
+        ASSERT_TRUE(two_dims->execute(data));
+        for (std::size_t u = 0; u < w; ++u)
+            for (std::size_t v = 0; v < h; ++v)
+                ASSERT_EQ(data[u * h + v], static_cast<T>(v * w + u + 11)) << u << ", " << v;
+        ASSERT_EQ(columns->visits.size(), w);
+        for (const auto& visit : columns->visits) EXPECT_GE(visit.scratch_size, 3u);
+    }
+}
+
+// A column failure in a later band: the columns before it hold their
+// results, the failing one and those after it the transposed row results.
+TEST(TwoDims, ColumnFailureInALaterBand) {
+    constexpr std::size_t w = 37, h = 1024, failing = 13;  // bands of 8 columns
+    const auto two_dims =
+        *TwoDims<double>::create(probe<double>(w, 0, 1.0), probe<double>(h, 0, 10.0, failing));
+    std::vector<double> data(w * h);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<double>(i);
+    EXPECT_EQ(two_dims->execute(data).error(), DctError::fft_error("probe"));
+    for (std::size_t u = 0; u < w; ++u)
+        for (std::size_t v = 0; v < h; ++v)
+            ASSERT_EQ(data[u * h + v], static_cast<double>(v * w + u) + (u < failing ? 11 : 1)) << u << ", " << v;
 }
 
 TEST(TwoDims, LeavesResultTransposed) {

@@ -67,6 +67,21 @@ std::vector<Composite<T>> composites() {
         cases.push_back({"Dst4ViaDct4", TransformType::Dst4, n,
                          [n](std::size_t s) { return make_executor<Dst4ViaDct4<T>>(direct_dct4<T>(n, s)); }});
     }
+    // Around composite DCT-IVs, which run with the reversal and the signs folded in.
+    auto dst4_over = [](Result<ExecutorHandle<T>> dct4) -> Result<ExecutorHandle<T>> {
+        if (!dct4) return dct4;
+        return make_executor<Dst4ViaDct4<T>>(std::move(*dct4));
+    };
+    for (std::size_t n : {2, 6, 16, 46}) {
+        cases.push_back({"Dst4ViaDct4 over radix 2", TransformType::Dst4, n, [n, dst4_over](std::size_t s) {
+                             return dst4_over(Dct4MixedRadix2<T>::create(n, direct_dct2<T>(n / 2, s)));
+                         }});
+    }
+    for (std::size_t m : {1, 3, 5}) {
+        cases.push_back({"Dst4ViaDct4 over radix 5", TransformType::Dst4, 5 * m, [m, dst4_over](std::size_t s) {
+                             return dst4_over(Dct4Radix5<T>::create(5 * m, direct_dct4<T>(m, s)));
+                         }});
+    }
     return cases;
 }
 
@@ -116,7 +131,8 @@ TYPED_TEST(Type4Composite, ScratchLengthsAndLending) {
 }
 
 // An inner failure is returned unchanged; the earlier blocks hold their
-// results. The DST-IV's failing block holds its reversed samples.
+// results. The DST-IV's failing block holds its reversed samples, unless its
+// DCT-IV folds the reversal into its own run.
 TYPED_TEST(Type4Composite, InnerFailureOnTheSecondBlock) {
     using T = TypeParam;
     struct Case {
@@ -135,6 +151,9 @@ TYPED_TEST(Type4Composite, InnerFailureOnTheSecondBlock) {
     add("radix 5", direct_dct4<T>(3), [](auto inner) { return Dct4Radix5<T>::create(15, inner); }, true);
     add("radix 17", direct_dct4<T>(2), [](auto inner) { return Dct4Radix17<T>::create(34, inner); }, true);
     add("DST-IV", direct_dct4<T>(6), [](auto inner) { return make_executor<Dst4ViaDct4<T>>(inner); }, false);
+    // Folded into a composite DCT-IV, the failing block is not written either.
+    add("DST-IV over radix 2", direct_dct2<T>(8),
+        [](auto inner) { return make_executor<Dst4ViaDct4<T>>(*Dct4Radix2<T>::create(16, inner)); }, true);
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.executor);

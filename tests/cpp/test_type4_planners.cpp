@@ -3,6 +3,7 @@
 // their error paths.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -195,6 +196,45 @@ TYPED_TEST(Type4Planners, ZeroLength) {
     for (TransformType kind : kKinds)
         for (Scaling scaling : {Scaling::None, Scaling::Scale, Scaling::Ortho})
             EXPECT_EQ(plan_transform<T>(kind, 0, scaling).error(), DctError::zero_sized_dct());
+}
+
+// The DST-IV is, bit for bit, the block reversed, the DCT-IV of its length,
+// and the outputs of odd index negated, done one after the other: in place,
+// out of place and in batches, with a zero block whose outputs of odd index
+// are -0. The lengths put every kind of DCT-IV at the top: radix 2 and mixed
+// radix 2, each odd radix with whole vectors of rows and a tail, both odd
+// FFT forms (N = 1 and 3 mod 4), the even FFT form, and fixed kernels.
+TYPED_TEST(Type4Planners, DstIsReversalDctAndSignsBitForBit) {
+    using T = TypeParam;
+    using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+    auto bits = [](const std::vector<T>& v) {
+        std::vector<Bits> b(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) b[i] = std::bit_cast<Bits>(v[i]);
+        return b;
+    };
+    for (std::size_t n : {64, 256, 46, 58, 45, 35, 55, 253, 78, 51, 38, 48, 31, 37, 92, 116, 1, 8, 9, 27}) {
+        SCOPED_TRACE(n);
+        constexpr std::size_t blocks = 3;
+        auto input = testing::sample_input<T>(blocks * n, static_cast<std::uint32_t>(n));
+        std::fill(input.begin() + n, input.begin() + 2 * n, T(0));
+        const auto dct4 = *plan_dct4<T>(n);
+        std::vector<T> expected(blocks * n);
+        for (std::size_t b = 0; b < blocks; ++b) {
+            std::vector<T> block(n);
+            for (std::size_t i = 0; i < n; ++i) block[i] = input[b * n + n - 1 - i];
+            ASSERT_TRUE(dct4->execute(block));
+            for (std::size_t k = 1; k < n; k += 2) block[k] = -block[k];
+            std::copy(block.begin(), block.end(), expected.begin() + b * n);
+        }
+        const auto dst4 = *plan_dst4<T>(n);
+        std::vector<T> out_of_place(blocks * n);
+        ASSERT_TRUE(dst4->execute_out_of_place(input, out_of_place));
+        EXPECT_EQ(bits(out_of_place), bits(expected));
+        std::vector<T> in_place = input;
+        std::vector<T> scratch(dst4->scratch_length());
+        ASSERT_TRUE(dst4->execute_with_scratch(in_place, scratch));
+        EXPECT_EQ(bits(in_place), bits(expected));
+    }
 }
 
 // Only the DCT-IV planner's own FFT planning failures become FftError; the
