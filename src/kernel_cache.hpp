@@ -119,9 +119,8 @@ Result<ExecutorHandle<typename Kernel::value_type>> cached_kernel() {
 // its frame (kernels/fixed_kernel.hpp) and its cached_kernel where its family
 // is compiled (an empty prefix) and declared so everywhere else (prefix
 // extern): a lookup that names the kernel then compiles none of its code.
-#define VELTA_CACHED_KERNEL(prefix, T, ...)  \
-    VELTA_KERNEL_FRAME(prefix, T, __VA_ARGS__) \
-    prefix template class __VA_ARGS__;       \
+#define VELTA_CACHED_KERNEL(prefix, T, ...) \
+    VELTA_KERNEL(prefix, T, __VA_ARGS__)    \
     prefix template Result<ExecutorHandle<T>> cached_kernel<__VA_ARGS__>();
 
 }  // namespace velta

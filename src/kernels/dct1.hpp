@@ -98,10 +98,7 @@ template <class T>
 Result<ExecutorHandle<T>> make_dct1_kernel(std::size_t n);
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_DCT1_KERNEL(prefix, T, N)                          \
-    VELTA_KERNEL_FRAME(prefix, T, MappedKernel<T, dct1::Map<N>>) \
-    prefix template class MappedKernel<T, dct1::Map<N>>;         \
-    prefix template std::array<T, dct1::Map<N>::table_size> dct1::Map<N>::table<T>();
+#define VELTA_DCT1_KERNEL(prefix, T, N) VELTA_MAPPED_KERNEL(prefix, T, dct1::Map<N>)
 #define VELTA_DCT1_KERNELS(prefix, T) \
     VELTA_DCT1_KERNEL(prefix, T, 2)   \
     VELTA_DCT1_KERNEL(prefix, T, 3)   \

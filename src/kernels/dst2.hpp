@@ -63,25 +63,16 @@ template <class T>
 Result<ExecutorHandle<T>> make_dst2_kernel(std::size_t n);
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_DST2_KERNELS(prefix, T)                \
-    VELTA_KERNEL_FRAME(prefix, T, Dst2Kernel<T, 2>)  \
-    prefix template class Dst2Kernel<T, 2>;          \
-    VELTA_KERNEL_FRAME(prefix, T, Dst2Kernel<T, 3>)  \
-    prefix template class Dst2Kernel<T, 3>;          \
-    VELTA_KERNEL_FRAME(prefix, T, Dst2Kernel<T, 4>)  \
-    prefix template class Dst2Kernel<T, 4>;          \
-    VELTA_KERNEL_FRAME(prefix, T, Dst2Kernel<T, 5>)  \
-    prefix template class Dst2Kernel<T, 5>;          \
-    VELTA_KERNEL_FRAME(prefix, T, Dst2Kernel<T, 6>)  \
-    prefix template class Dst2Kernel<T, 6>;          \
-    VELTA_KERNEL_FRAME(prefix, T, Dst2Kernel<T, 7>)  \
-    prefix template class Dst2Kernel<T, 7>;          \
-    VELTA_KERNEL_FRAME(prefix, T, Dst2Kernel<T, 8>)  \
-    prefix template class Dst2Kernel<T, 8>;          \
-    VELTA_KERNEL_FRAME(prefix, T, Dst2Kernel<T, 9>)  \
-    prefix template class Dst2Kernel<T, 9>;          \
-    VELTA_KERNEL_FRAME(prefix, T, Dst2Kernel<T, 16>) \
-    prefix template class Dst2Kernel<T, 16>;         \
+#define VELTA_DST2_KERNELS(prefix, T)          \
+    VELTA_KERNEL(prefix, T, Dst2Kernel<T, 2>)  \
+    VELTA_KERNEL(prefix, T, Dst2Kernel<T, 3>)  \
+    VELTA_KERNEL(prefix, T, Dst2Kernel<T, 4>)  \
+    VELTA_KERNEL(prefix, T, Dst2Kernel<T, 5>)  \
+    VELTA_KERNEL(prefix, T, Dst2Kernel<T, 6>)  \
+    VELTA_KERNEL(prefix, T, Dst2Kernel<T, 7>)  \
+    VELTA_KERNEL(prefix, T, Dst2Kernel<T, 8>)  \
+    VELTA_KERNEL(prefix, T, Dst2Kernel<T, 9>)  \
+    VELTA_KERNEL(prefix, T, Dst2Kernel<T, 16>) \
     prefix template Result<ExecutorHandle<T>> make_dst2_kernel<T>(std::size_t);
 VELTA_DST2_KERNELS(extern, float)
 VELTA_DST2_KERNELS(extern, double)

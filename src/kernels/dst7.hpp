@@ -59,10 +59,7 @@ template <class T>
 Result<ExecutorHandle<T>> make_dst7_kernel(std::size_t n);
 
 // Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_DST7_KERNEL(prefix, T, N)                          \
-    VELTA_KERNEL_FRAME(prefix, T, MappedKernel<T, dst7::Map<N>>) \
-    prefix template class MappedKernel<T, dst7::Map<N>>;         \
-    prefix template std::array<T, dst7::Map<N>::table_size> dst7::Map<N>::table<T>();
+#define VELTA_DST7_KERNEL(prefix, T, N) VELTA_MAPPED_KERNEL(prefix, T, dst7::Map<N>)
 #define VELTA_DST7_KERNELS(prefix, T) \
     VELTA_DST7_KERNEL(prefix, T, 2)   \
     VELTA_DST7_KERNEL(prefix, T, 3)   \

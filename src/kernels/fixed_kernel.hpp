@@ -275,5 +275,9 @@ void FixedKernel<Self, T, N, ReportedScratch, ScratchUse>::transform_strided_in_
 #define VELTA_KERNEL_FRAME(prefix, T, ...) \
     prefix template class FixedKernel<__VA_ARGS__, T, __VA_ARGS__::kLength, __VA_ARGS__::kReportedScratch, \
                                       __VA_ARGS__::kScratchUse>;
+// Kernel class K of precision T and its frame, likewise.
+#define VELTA_KERNEL(prefix, T, ...)           \
+    VELTA_KERNEL_FRAME(prefix, T, __VA_ARGS__) \
+    prefix template class __VA_ARGS__;
 
 }  // namespace velta

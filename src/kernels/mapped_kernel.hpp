@@ -43,4 +43,11 @@ private:
     std::array<T, kTableSize> table_;
 };
 
+// The kernel of coefficient map M in precision T, its frame and its table,
+// explicitly instantiated where the family's source defines them (an empty
+// prefix) and declared so everywhere else (prefix extern).
+#define VELTA_MAPPED_KERNEL(prefix, T, ...)               \
+    VELTA_KERNEL(prefix, T, MappedKernel<T, __VA_ARGS__>) \
+    prefix template std::array<T, __VA_ARGS__::table_size> __VA_ARGS__::table<T>();
+
 }  // namespace velta
