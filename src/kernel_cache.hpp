@@ -9,7 +9,8 @@
 //   central list has to know it. The kernel is built by its default
 //   constructor, which computes its tables and, for a stage, takes the handles
 //   of the kernels it holds by calling `shared_instance` on them (a held kernel
-//   is always shorter, so nested builds cannot cycle or deadlock).
+//   is shorter, or a DCT-IV kernel held by the DST-IV kernel of its length,
+//   which holds none: nested builds cannot cycle or deadlock).
 // - `KernelCacheEntry` is the one-time build: an atomic state word read with
 //   acquire on the fast path; the first caller claims it and builds, concurrent
 //   callers block on the word (std::atomic wait, a futex on Linux) until the

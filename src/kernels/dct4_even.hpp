@@ -22,8 +22,7 @@ namespace velta {
 // The pre-rotation pairs (cos, sin) of pi (2j+1) / (4N), j < N/2, then the
 // state of the DCT-II network of N/2 points.
 template <class T, std::size_t N>
-class EvenDct4Kernel final : public FixedKernel<EvenDct4Kernel<T, N>, T, N>,
-                             public Dct4KernelDstRun<EvenDct4Kernel<T, N>, T> {
+class EvenDct4Kernel final : public FixedKernel<EvenDct4Kernel<T, N>, T, N> {
     static constexpr std::size_t half = N / 2;
     using Network = Dct2Network<T, half>;
 
@@ -40,15 +39,16 @@ public:
 
     std::span<const T, kTableSize> table() const { return table_; }
 
-    // One block (V = T) or several side by side (V a vector of T).
-    template <class V>
+    // One block (V = T) or several side by side (V a vector of T), read and
+    // written through Access (dst_fold.hpp).
+    template <class Access = dct4_access::Direct, class V>
     void transform(const V* in, V* out) const {
         V u[N];
-        dct4_radix2::pre_rotate<T>(in, u, table_.data(), N);
+        dct4_radix2::pre_rotate<T, Access>(in, u, table_.data(), N);
         const T* state = table_.data() + N;
         Network::run(u, u, state);
         Network::run(u + half, u + half, state);
-        dct4_radix2::assemble<T>(u, out, N);
+        dct4_radix2::assemble<T, Access>(u, out, N);
     }
 
 private:
@@ -57,7 +57,7 @@ private:
 
 // The 2-point DCT-IV is the rotation by pi/8 alone; its table holds the sine first.
 template <class T>
-class Dct4Kernel2 final : public FixedKernel<Dct4Kernel2<T>, T, 2>, public Dct4KernelDstRun<Dct4Kernel2<T>, T> {
+class Dct4Kernel2 final : public FixedKernel<Dct4Kernel2<T>, T, 2> {
 public:
     Dct4Kernel2() {
         const SinCos<T> sc = sincospi_of<T>(0.125);
@@ -67,14 +67,14 @@ public:
     std::span<const T, 2> table() const { return table_; }
 
     // The products and the sums of the radix-2 pre-rotation, nothing else.
-    template <class V>
+    template <class Access = dct4_access::Direct, class V>
     void transform(const V* in, V* out) const {
         const T s = table_[0];
         const T c = table_[1];
-        const V x0 = in[0];
-        const V x1 = in[1];
-        out[0] = x0 * c + x1 * s;
-        out[1] = x0 * s - x1 * c;
+        const V x0 = Access::template load<T, 1>(in, 2, 0);
+        const V x1 = Access::template load<T, 1>(in, 2, 1);
+        Access::template store<T, 1>(out, 0, x0 * c + x1 * s);
+        Access::template store<T, 1>(out, 1, x0 * s - x1 * c);
     }
 
 private:
@@ -97,24 +97,27 @@ template <class T> using Dct4Kernel28 = EvenDct4Kernel<T, 28>;
 template <class T> using Dct4Kernel30 = EvenDct4Kernel<T, 30>;
 template <class T> using Dct4Kernel32 = EvenDct4Kernel<T, 32>;
 
-// Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_EVEN_DCT4_KERNELS(prefix, T)                \
-    VELTA_CACHED_KERNEL(prefix, T, Dct4Kernel2<T>)        \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 4>)  \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 6>)  \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 8>)  \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 10>) \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 12>) \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 14>) \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 16>) \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 18>) \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 20>) \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 22>) \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 24>) \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 26>) \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 28>) \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 30>) \
-    VELTA_CACHED_KERNEL(prefix, T, EvenDct4Kernel<T, 32>)
+// Every kernel, written once: kernel(prefix, T, K) for each kernel class K.
+// The header declares them extern and the source defines them, and so for
+// their DST-IV kernels (kernels/dst4.hpp).
+#define VELTA_EVEN_DCT4_KERNEL_LIST(kernel, prefix, T) \
+    kernel(prefix, T, Dct4Kernel2<T>)                  \
+    kernel(prefix, T, EvenDct4Kernel<T, 4>)            \
+    kernel(prefix, T, EvenDct4Kernel<T, 6>)            \
+    kernel(prefix, T, EvenDct4Kernel<T, 8>)            \
+    kernel(prefix, T, EvenDct4Kernel<T, 10>)           \
+    kernel(prefix, T, EvenDct4Kernel<T, 12>)           \
+    kernel(prefix, T, EvenDct4Kernel<T, 14>)           \
+    kernel(prefix, T, EvenDct4Kernel<T, 16>)           \
+    kernel(prefix, T, EvenDct4Kernel<T, 18>)           \
+    kernel(prefix, T, EvenDct4Kernel<T, 20>)           \
+    kernel(prefix, T, EvenDct4Kernel<T, 22>)           \
+    kernel(prefix, T, EvenDct4Kernel<T, 24>)           \
+    kernel(prefix, T, EvenDct4Kernel<T, 26>)           \
+    kernel(prefix, T, EvenDct4Kernel<T, 28>)           \
+    kernel(prefix, T, EvenDct4Kernel<T, 30>)           \
+    kernel(prefix, T, EvenDct4Kernel<T, 32>)
+#define VELTA_EVEN_DCT4_KERNELS(prefix, T) VELTA_EVEN_DCT4_KERNEL_LIST(VELTA_CACHED_KERNEL, prefix, T)
 VELTA_EVEN_DCT4_KERNELS(extern, float)
 VELTA_EVEN_DCT4_KERNELS(extern, double)
 

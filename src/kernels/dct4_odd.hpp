@@ -22,11 +22,11 @@ namespace velta {
 
 // The DCT-IV of length 1: the sample times cos(pi/4).
 template <class T>
-class Dct4Kernel1 final : public FixedKernel<Dct4Kernel1<T>, T, 1>, public Dct4KernelDstRun<Dct4Kernel1<T>, T> {
+class Dct4Kernel1 final : public FixedKernel<Dct4Kernel1<T>, T, 1> {
 public:
-    template <class V>
+    template <class Access = dct4_access::Direct, class V>
     void transform(const V* in, V* out) const {
-        out[0] = in[0] * sqrt_half<T>();
+        Access::template store<T, 1>(out, 0, Access::template load<T, 1>(in, 1, 0) * sqrt_half<T>());
     }
 };
 
@@ -43,8 +43,9 @@ constexpr T rotation(std::size_t d, bool cosine) {
 
 // The odd-radix step with p = N over N blocks of one sample, whose DCT-IV,
 // the product by sqrt(1/2), is taken into the fold. `in` may equal `out`.
-// The samples V are T, or several blocks side by side in lanes.
-template <class T, std::size_t N, class V>
+// The samples V are T, or several blocks side by side in lanes, read and
+// written through Access (dst_fold.hpp).
+template <class T, std::size_t N, class Access = dct4_access::Direct, class V>
 [[gnu::always_inline]] inline void transform(const V* in, V* out) {
     constexpr std::size_t h = (N - 1) / 2;
     const T a = sqrt_half<T>();
@@ -52,18 +53,19 @@ template <class T, std::size_t N, class V>
     std::array<V, h> differences;
     std::array<T, h> cosines;
     std::array<T, h> sines;
+    auto x = [in](std::size_t i) __attribute__((always_inline)) { return Access::template load<T, 1>(in, N, i); };
     for_each_index<h>([&](auto t) __attribute__((always_inline)) {
         constexpr std::size_t d = h - decltype(t)::value;
-        sums[t] = a * (in[t] + in[N - 1 - t]);
-        differences[t] = a * (in[t] - in[N - 1 - t]);
+        sums[t] = a * (x(t) + x(N - 1 - t));
+        differences[t] = a * (x(t) - x(N - 1 - t));
         cosines[t] = rotation<T, N>(d, true);
         sines[t] = rotation<T, N>(d, false);
     });
-    const auto row = dct4_odd_radix::combine<T, N>(a * in[h], sums, differences, cosines, sines);
-    out[0] = row.first;
+    const auto row = dct4_odd_radix::combine<T, N>(a * x(h), sums, differences, cosines, sines);
+    Access::template store<T, 1>(out, 0, row.first);
     for_each_index<h>([&](auto a0) __attribute__((always_inline)) {
-        out[2 * a0 + 2] = row.ahead[a0];
-        out[2 * a0 + 1] = row.behind[a0];
+        Access::template store<T, 1>(out, 2 * a0 + 2, row.ahead[a0]);
+        Access::template store<T, 1>(out, 2 * a0 + 1, row.behind[a0]);
     });
 }
 
@@ -71,19 +73,19 @@ template <class T, std::size_t N, class V>
 
 // Stateless: every constant is in the code.
 template <class T, std::size_t N>
-class OddDct4Kernel final : public FixedKernel<OddDct4Kernel<T, N>, T, N>,
-                            public Dct4KernelDstRun<OddDct4Kernel<T, N>, T> {
+class OddDct4Kernel final : public FixedKernel<OddDct4Kernel<T, N>, T, N> {
 public:
-    // One block (V = T) or several side by side (V a vector of T).
-    template <class V>
+    // One block (V = T) or several side by side (V a vector of T), read and
+    // written through Access (dst_fold.hpp).
+    template <class Access = dct4_access::Direct, class V>
     void transform(const V* in, V* out) const {
-        odd_dct4::transform<T, N>(in, out);
+        odd_dct4::transform<T, N, Access>(in, out);
     }
 };
 
 // Holds the radix-3 step's rotation pairs (cos, sin) of pi (2i+1) / 54, i < 9.
 template <class T>
-class Dct4Kernel27 final : public FixedKernel<Dct4Kernel27<T>, T, 27>, public Dct4KernelDstRun<Dct4Kernel27<T>, T> {
+class Dct4Kernel27 final : public FixedKernel<Dct4Kernel27<T>, T, 27> {
 public:
     // Each pair from sincospi at (2i+1)/54, formed in double (and rounded to
     // single for the single table), as it comes: cosine, then sine.
@@ -97,14 +99,15 @@ public:
 
     std::span<const T, 18> table() const { return table_; }
 
-    // One block (V = T) or several side by side (V a vector of T).
-    template <class V>
+    // One block (V = T) or several side by side (V a vector of T), read and
+    // written through Access (dst_fold.hpp).
+    template <class Access = dct4_access::Direct, class V>
     void transform(const V* in, V* out) const {
         V u[27];
-        dct4_odd_radix::fold<T, 3>(in, u, 9);
+        dct4_odd_radix::fold<T, 3, Access>(in, u, 9);
         for (std::size_t b = 0; b < 3; ++b) odd_dct4::transform<T, 9>(u + 9 * b, u + 9 * b);
         const T* table = table_.data();
-        dct4_odd_radix::combine_all_rows<T, 3>(
+        dct4_odd_radix::combine_all_rows<T, 3, Access>(
             u, out, 9, [table]<std::size_t Width>(std::size_t, std::size_t i) __attribute__((always_inline)) {
                 if constexpr (Width == 1) {
                     return std::pair{table[2 * i], table[2 * i + 1]};
@@ -131,20 +134,23 @@ template <class T> using Dct4Kernel19 = OddDct4Kernel<T, 19>;
 template <class T> using Dct4Kernel23 = OddDct4Kernel<T, 23>;
 template <class T> using Dct4Kernel29 = OddDct4Kernel<T, 29>;
 
-// Every instantiation, written once: the header declares them extern, the source defines them.
-#define VELTA_ODD_DCT4_KERNELS(prefix, T)                \
-    VELTA_CACHED_KERNEL(prefix, T, Dct4Kernel1<T>)       \
-    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 3>)  \
-    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 5>)  \
-    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 7>)  \
-    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 9>)  \
-    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 11>) \
-    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 13>) \
-    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 17>) \
-    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 19>) \
-    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 23>) \
-    VELTA_CACHED_KERNEL(prefix, T, OddDct4Kernel<T, 29>) \
-    VELTA_CACHED_KERNEL(prefix, T, Dct4Kernel27<T>)
+// Every kernel, written once: kernel(prefix, T, K) for each kernel class K.
+// The header declares them extern and the source defines them, and so for
+// their DST-IV kernels (kernels/dst4.hpp).
+#define VELTA_ODD_DCT4_KERNEL_LIST(kernel, prefix, T) \
+    kernel(prefix, T, Dct4Kernel1<T>)                 \
+    kernel(prefix, T, OddDct4Kernel<T, 3>)            \
+    kernel(prefix, T, OddDct4Kernel<T, 5>)            \
+    kernel(prefix, T, OddDct4Kernel<T, 7>)            \
+    kernel(prefix, T, OddDct4Kernel<T, 9>)            \
+    kernel(prefix, T, OddDct4Kernel<T, 11>)           \
+    kernel(prefix, T, OddDct4Kernel<T, 13>)           \
+    kernel(prefix, T, OddDct4Kernel<T, 17>)           \
+    kernel(prefix, T, OddDct4Kernel<T, 19>)           \
+    kernel(prefix, T, OddDct4Kernel<T, 23>)           \
+    kernel(prefix, T, OddDct4Kernel<T, 29>)           \
+    kernel(prefix, T, Dct4Kernel27<T>)
+#define VELTA_ODD_DCT4_KERNELS(prefix, T) VELTA_ODD_DCT4_KERNEL_LIST(VELTA_CACHED_KERNEL, prefix, T)
 VELTA_ODD_DCT4_KERNELS(extern, float)
 VELTA_ODD_DCT4_KERNELS(extern, double)
 

@@ -78,6 +78,15 @@ public:
     static constexpr std::size_t kLength = N;
     static constexpr std::size_t kReportedScratch = ReportedScratch;
     static constexpr KernelScratch kScratchUse = ScratchUse;
+    // Whether the kernel's vector loop is compiled in the wide copy too: it
+    // says so by has_wide_copy.
+    static constexpr bool wide_copy_compiled = [] {
+        if constexpr (requires { Self::has_wide_copy; }) {
+            return Self::has_wide_copy;
+        } else {
+            return false;
+        }
+    }();
 
     Status execute(std::span<T> data) const final;
     Status execute_with_scratch(std::span<T> data, std::span<T> scratch) const final;
@@ -118,14 +127,6 @@ private:
     }
 
     using WideVector = lanes::Vector<T, 32>;
-
-    static constexpr bool wide_copy_compiled = [] {
-        if constexpr (requires { Self::has_wide_copy; }) {
-            return Self::has_wide_copy;
-        } else {
-            return false;
-        }
-    }();
 
     // Lane l of v[i] is sample i of block l, for `width` blocks `stride`
     // apart from `blocks`: whole squares of width samples by transposition,

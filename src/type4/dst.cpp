@@ -1,6 +1,7 @@
 #include "dst.hpp"
 
 #include "batch.hpp"
+#include "kernels/dct4_cache.hpp"
 #include "planners.hpp"
 
 namespace velta {
@@ -51,6 +52,8 @@ Status Dst4ViaDct4<T>::run(std::span<const T> input, std::span<T> output, std::s
 
 template <class T>
 Result<ExecutorHandle<T>> plan_dst4(std::size_t n) {
+    // The lengths of the DCT-IV kernels have DST-IV kernels; an empty handle means none.
+    if (auto kernel = cached_dst4_kernel<T>(n); !kernel || *kernel) return kernel;
     auto dct4 = plan_dct4<T>(n);
     if (!dct4) return dct4;
     return make_executor<Dst4ViaDct4<T>>(std::move(*dct4));

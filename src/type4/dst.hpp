@@ -1,5 +1,5 @@
-// DST-IV of every length around a DCT-IV of the same length:
-// y[k] = (-1)^k DCT-IV(x reversed)[k].
+// DST-IV of every length without a DST-IV kernel (kernels/dst4.hpp), around
+// a DCT-IV of the same length: y[k] = (-1)^k DCT-IV(x reversed)[k].
 #pragma once
 
 #include <cstddef>
@@ -28,10 +28,11 @@ public:
 
 private:
     // Every block of the checked buffers: by the DCT-IV's own DST-IV run
-    // (dst_fold.hpp), which every DCT-IV of plan_dct4 offers; around any
-    // other DCT-IV, block by block, reversed into the output, transformed
-    // there and its odd outputs negated, so that should the DCT-IV fail, the
-    // failing block holds its reversed samples as the DCT-IV left them.
+    // (dst_fold.hpp), which every composite DCT-IV of plan_dct4 offers;
+    // around any other DCT-IV, block by block, reversed into the output,
+    // transformed there and its odd outputs negated, so that should the
+    // DCT-IV fail, the failing block holds its reversed samples as the DCT-IV
+    // left them.
     Status run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const;
 
     ExecutorHandle<T> dct4_;

@@ -3,9 +3,10 @@
 // a DCT-IV executor whose passes read the block through an access policy
 // (Direct: as it is; DstFold: reversed, with the outputs of odd index
 // negated) gives the DST-IV of the same length without passes of its own;
-// a fixed kernel runs the two passes around its batch. Reversal and negation
-// are exact, so either gives the bits of the reversal, the DCT-IV and the
-// sign changes done one after the other.
+// so do the fixed DCT-IV kernels' networks, run as the DST-IV kernels
+// (kernels/dst4.hpp). Reversal and negation are exact, so either gives the
+// bits of the reversal, the DCT-IV and the sign changes done one after the
+// other.
 #pragma once
 
 #include <cstddef>
@@ -143,24 +144,6 @@ public:
         const std::size_t n = static_cast<const Self&>(*this).length();
         return this->template run_through<dct4_access::DstFold>(input.data(), output.data(), input.size() / n,
                                                                 scratch.data());
-    }
-};
-
-// A fixed DCT-IV kernel (kernels/fixed_kernel.hpp), which cannot fail once
-// the lengths are checked: every block reversed into the output, the kernel
-// over all of them in one batch, then every odd output negated.
-template <class Self, class T>
-class Dct4KernelDstRun : public Dct4DstRun<T> {
-public:
-    Status run_dst4(std::span<const T> input, std::span<T> output, std::span<T>) const final {
-        const auto& kernel = static_cast<const Self&>(*this);
-        constexpr std::size_t n = Self::kLength;
-        for (std::size_t start = 0; start < input.size(); start += n)
-            dst4_passes::reverse_into(input.data() + start, output.data() + start, n);
-        if (auto status = kernel.execute(output); !status) return status;
-        for (std::size_t start = 0; start < output.size(); start += n)
-            dst4_passes::negate_odd(output.data() + start, n);
-        return {};
     }
 };
 

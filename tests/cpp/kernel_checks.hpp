@@ -19,8 +19,17 @@
 #include <vector>
 
 #include "executor.hpp"
+#include "fft/dispatch.hpp"
 
 namespace velta::testing {
+
+// Whether this process may run the kernels' wide (AVX2) copy, whatever the
+// processor's choice (VELTA_FFT_BASELINE) says.
+inline bool wide_copy_runs_here() {
+    if constexpr (!fft::wide_copy_built) return false;
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
 
 template <class T>
 std::vector<T> random_values(std::size_t count, unsigned seed) {

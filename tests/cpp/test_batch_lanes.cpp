@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "fft/dispatch.hpp"
 #include "kernel_checks.hpp"
 #include "kernels/dct2_cache.hpp"
 #include "kernels/dct3_cache.hpp"
@@ -146,18 +145,12 @@ TYPED_TEST(BatchLanes, ScaledBatchesGiveEachBlockItsOwnBits) {
     }
 }
 
-bool wide_copy_runs_here() {
-    if constexpr (!fft::wide_copy_built) return false;
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 // The wide (AVX2) and baseline copies of every kernel's vector loop give the
 // same bits, run side by side on the same blocks; a plan's results may not
 // depend on the processor it runs on.
 TYPED_TEST(BatchLanes, KernelCopiesAgreeBitForBit) {
     using T = TypeParam;
-    if (!wide_copy_runs_here()) GTEST_SKIP() << "the wide copy does not run on this processor";
+    if (!testing::wide_copy_runs_here()) GTEST_SKIP() << "the wide copy does not run on this processor";
     for (TransformType kind : batched_kinds) {
         for (std::size_t n : batched_lengths()) {
             auto plan = plan_transform<T>(kind, n, Scaling::None);

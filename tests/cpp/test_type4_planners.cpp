@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "failing_engine.hpp"
+#include "kernel_checks.hpp"
 #include "kernels/dct4_cache.hpp"
+#include "kernels/fixed_kernel.hpp"
 #include "planners.hpp"
 #include "reference.hpp"
 #include "planned_sweep.hpp"
@@ -32,6 +34,9 @@ using testing::is_a;
 using testing::planned_error;
 
 constexpr TransformType kKinds[] = {TransformType::Dct4, TransformType::Dst4};
+// The lengths of the DCT-IV and DST-IV kernels.
+constexpr std::size_t kKernelLengths[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                          16, 17, 18, 19, 20, 22, 23, 24, 26, 27, 28, 29, 30, 32};
 
 std::string name_of(TransformType kind) { return kind == TransformType::Dct4 ? "DCT-IV" : "DST-IV"; }
 
@@ -162,8 +167,17 @@ TYPED_TEST(Type4Planners, Structure) {
     EXPECT_EQ(dct4(31)->scratch_length(), 125 + 2 * s31);
     const std::size_t s92 = (*make_complex_fft<T>(92, false))->scratch_length();
     EXPECT_EQ(dct4(92)->scratch_length(), 368 + 2 * s92);
-    // The DST-IV is built around the DCT-IV of its length and needs its scratch.
-    for (std::size_t n : {1, 31, 64, 646}) {
+    // A DST-IV of a DCT-IV kernel's length is its shared DST-IV kernel; any
+    // other is built around the DCT-IV of its length and needs its scratch.
+    for (std::size_t n : {1, 8, 27, 32}) {
+        const auto dst = *plan_dst4<T>(n);
+        EXPECT_EQ(dst.get(), cached_dst4_kernel<T>(n)->get());
+        EXPECT_NE(dst.get(), dct4(n).get());
+        EXPECT_EQ(dst->length(), n);
+        EXPECT_EQ(dst->scratch_length(), 0u);
+    }
+    for (std::size_t n : {15, 31, 64, 646}) {
+        EXPECT_FALSE(*cached_dst4_kernel<T>(n));
         const auto dst = *plan_dst4<T>(n);
         ASSERT_TRUE((is_a<Dst4ViaDct4<T>>(dst)));
         EXPECT_EQ(dst->length(), n);
@@ -200,10 +214,12 @@ TYPED_TEST(Type4Planners, ZeroLength) {
 
 // The DST-IV is, bit for bit, the block reversed, the DCT-IV of its length,
 // and the outputs of odd index negated, done one after the other: in place,
-// out of place and in batches, with a zero block whose outputs of odd index
-// are -0. The lengths put every kind of DCT-IV at the top: radix 2 and mixed
+// out of place and in a batch of 67 blocks (past the widest vector's lanes
+// and a composite's group), with a zero block whose outputs of odd index are
+// -0; a DST-IV kernel also in both copies of its vector loop. The lengths
+// put every kind of DCT-IV at the top: every fixed kernel, radix 2 and mixed
 // radix 2, each odd radix with whole vectors of rows and a tail, both odd
-// FFT forms (N = 1 and 3 mod 4), the even FFT form, and fixed kernels.
+// FFT forms (N = 1 and 3 mod 4) and the even FFT form.
 TYPED_TEST(Type4Planners, DstIsReversalDctAndSignsBitForBit) {
     using T = TypeParam;
     using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
@@ -212,9 +228,11 @@ TYPED_TEST(Type4Planners, DstIsReversalDctAndSignsBitForBit) {
         for (std::size_t i = 0; i < v.size(); ++i) b[i] = std::bit_cast<Bits>(v[i]);
         return b;
     };
-    for (std::size_t n : {64, 256, 46, 58, 45, 35, 55, 253, 78, 51, 38, 48, 31, 37, 92, 116, 1, 8, 9, 27}) {
+    std::vector<std::size_t> lengths(std::begin(kKernelLengths), std::end(kKernelLengths));
+    lengths.insert(lengths.end(), {64, 256, 46, 58, 45, 35, 55, 253, 78, 51, 38, 48, 31, 37, 92, 116});
+    for (std::size_t n : lengths) {
         SCOPED_TRACE(n);
-        constexpr std::size_t blocks = 3;
+        constexpr std::size_t blocks = 67;
         auto input = testing::sample_input<T>(blocks * n, static_cast<std::uint32_t>(n));
         std::fill(input.begin() + n, input.begin() + 2 * n, T(0));
         const auto dct4 = *plan_dct4<T>(n);
@@ -234,6 +252,13 @@ TYPED_TEST(Type4Planners, DstIsReversalDctAndSignsBitForBit) {
         std::vector<T> scratch(dst4->scratch_length());
         ASSERT_TRUE(dst4->execute_with_scratch(in_place, scratch));
         EXPECT_EQ(bits(in_place), bits(expected));
+        if (const auto* copies = dynamic_cast<const KernelCopies<T>*>(dst4.get())) {
+            for (bool wide : {false, testing::wide_copy_runs_here()}) {
+                std::vector<T> data = input;
+                copies->transform_strided_in_copy(wide, data.data(), blocks, n, nullptr);
+                EXPECT_EQ(bits(data), bits(expected)) << (wide ? "wide copy" : "baseline copy");
+            }
+        }
     }
 }
 

@@ -1,0 +1,7 @@
+#include "kernels/dst4.hpp"
+
+namespace velta {
+
+VELTA_ODD_DST4_KERNELS(, float)
+
+}  // namespace velta
