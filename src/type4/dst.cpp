@@ -8,7 +8,10 @@ namespace velta {
 
 template <class T>
 Dst4ViaDct4<T>::Dst4ViaDct4(ExecutorHandle<T> dct4)
-    : dct4_(std::move(dct4)), folded_(dynamic_cast<const Dct4DstRun<T>*>(dct4_.get())), n_(dct4_->length()) {}
+    : dct4_(std::move(dct4)),
+      folded_(dynamic_cast<const Dct4DstRun<T>*>(dct4_.get())),
+      n_(dct4_->length()),
+      scratch_length_(dct4_->scratch_length()) {}
 
 template <class T>
 Status Dst4ViaDct4<T>::execute(std::span<T> data) const {
@@ -39,8 +42,8 @@ Status Dst4ViaDct4<T>::execute_out_of_place_with_scratch(std::span<const T> inpu
 
 template <class T>
 Status Dst4ViaDct4<T>::run(std::span<const T> input, std::span<T> output, std::span<T> scratch) const {
-    const std::span<T> inner_scratch = scratch.first(dct4_->scratch_length());
-    if (folded_) return folded_->run_dst4(input, output, inner_scratch);
+    if (folded_) return folded_->run_dst4(input, output, scratch);
+    const std::span<T> inner_scratch = scratch.first(scratch_length_);
     for (std::size_t start = 0; start < input.size(); start += n_) {
         const std::span<T> block = output.subspan(start, n_);
         dst4_passes::reverse_into(input.data() + start, block.data(), n_);

@@ -23,7 +23,7 @@ public:
 
     std::size_t length() const override { return n_; }
     // Only the DCT-IV's: the reversal and the signs take no room of their own.
-    std::size_t scratch_length() const override { return dct4_->scratch_length(); }
+    std::size_t scratch_length() const override { return scratch_length_; }
     const ExecutorHandle<T>& inner() const { return dct4_; }
 
 private:
@@ -38,6 +38,7 @@ private:
     ExecutorHandle<T> dct4_;
     const Dct4DstRun<T>* folded_;  // the DCT-IV itself, or null
     std::size_t n_;
+    std::size_t scratch_length_;  // the DCT-IV's, asked once: a call's checks ask no other executor
 };
 
 extern template class Dst4ViaDct4<float>;

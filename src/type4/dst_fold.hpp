@@ -106,8 +106,9 @@ class Dct4DstRun {
 public:
     // The DST-IV of each block of N from input into output: equal lengths,
     // whole blocks (the caller checks them), the same samples in place, and
-    // the DCT-IV's scratch_length() of scratch. The first failing block ends
-    // the call: the blocks before it hold their results, the others are not written.
+    // at least the DCT-IV's scratch_length() of scratch. The first failing
+    // block ends the call: the blocks before it hold their results, the
+    // others are not written.
     virtual Status run_dst4(std::span<const T> input, std::span<T> output, std::span<T> scratch) const = 0;
 
 protected:
