@@ -189,6 +189,19 @@ inline constexpr Vector<T> alternating = []<std::size_t... J>(std::index_sequenc
     return Vector<T>{((J % 2) ? T(-1) : T(1))...};
 }(std::make_index_sequence<count<T>>{});
 
+// -0 in the odd lanes and +0 in the even ones: the sign bits of the odd lanes.
+template <class T>
+inline constexpr Vector<T> odd_signs = []<std::size_t... J>(std::index_sequence<J...>) {
+    return Vector<T>{((J % 2) ? T(-0.0) : T(0))...};
+}(std::make_index_sequence<count<T>>{});
+
+// v negated in the lanes whose sign bit `signs` sets: exactly -x there, a
+// NaN's sign flipped too (a product by -1 would keep it), for an xor.
+template <class T>
+[[gnu::always_inline]] inline Vector<T> flip_signs(Vector<T> v, Vector<T> signs) {
+    return reinterpret_cast<Vector<T>>(reinterpret_cast<Mask<T>>(v) ^ reinterpret_cast<Mask<T>>(signs));
+}
+
 // Width samples taken together: the sample itself for a width of 1, else a
 // vector, so one piece of code serves a vector loop and its scalar tail.
 template <class T, std::size_t Width>

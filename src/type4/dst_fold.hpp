@@ -58,8 +58,9 @@ struct DstFold {
         if constexpr (Width == 1) {
             y[k] = k & 1 ? -v : v;
         } else {
-            constexpr lanes::Vector<T> from_odd = -lanes::alternating<T>;
-            lanes::store(y + k, v * (k & 1 ? from_odd : lanes::alternating<T>));
+            // From an odd k the lanes of even index hold the odd outputs.
+            constexpr lanes::Vector<T> even_signs = -lanes::odd_signs<T>;
+            lanes::store(y + k, lanes::flip_signs<T>(v, k & 1 ? even_signs : lanes::odd_signs<T>));
         }
     }
 };
@@ -92,7 +93,8 @@ template <class T>
 void negate_odd(T* y, std::size_t n) {
     constexpr std::size_t width = lanes::count<T>;
     std::size_t k = 0;
-    for (; k + width <= n; k += width) lanes::store(y + k, lanes::load(y + k) * lanes::alternating<T>);
+    for (; k + width <= n; k += width)
+        lanes::store(y + k, lanes::flip_signs<T>(lanes::load(y + k), lanes::odd_signs<T>));
     for (; k < n; ++k)
         if (k % 2 == 1) y[k] = -y[k];
 }
