@@ -22,7 +22,9 @@ namespace dct4_access {
 
 // Samples i .. i+Width-1 of the block of n at x (lane l holding sample i+l),
 // and outputs k .. k+Width-1 into y; Width is 1 (a sample V: T, or several
-// blocks side by side in lanes) or lanes::count<T>.
+// blocks side by side in lanes) or lanes::count<T>. store_pairs writes the
+// outputs k .. k+2W-1 of W = lanes::count<T> pairs: lane l of `first` to
+// k+2l, of `second` to k+2l+1.
 struct Direct {
     template <class T, std::size_t Width, class V>
     [[gnu::always_inline]] static auto load(const V* x, std::size_t, std::size_t i) {
@@ -39,6 +41,12 @@ struct Direct {
         } else {
             lanes::Pack<T, Width>::store(y + k, v);
         }
+    }
+    template <class T>
+    [[gnu::always_inline]] static void store_pairs(T* y, std::size_t k, lanes::Vector<T> first,
+                                                   lanes::Vector<T> second) {
+        lanes::store(y + k, lanes::interleave_low<T>(first, second));
+        lanes::store(y + k + lanes::count<T>, lanes::interleave_high<T>(first, second));
     }
 };
 
@@ -62,6 +70,18 @@ struct DstFold {
             constexpr lanes::Vector<T> even_signs = -lanes::odd_signs<T>;
             lanes::store(y + k, lanes::flip_signs<T>(v, k & 1 ? even_signs : lanes::odd_signs<T>));
         }
+    }
+    // The outputs of odd index are all of one of the pairs' vectors: one
+    // negation of it, before the interleaving.
+    template <class T>
+    [[gnu::always_inline]] static void store_pairs(T* y, std::size_t k, lanes::Vector<T> first,
+                                                   lanes::Vector<T> second) {
+        if (k & 1) {
+            first = -first;
+        } else {
+            second = -second;
+        }
+        Direct::store_pairs<T>(y, k, first, second);
     }
 };
 

@@ -106,8 +106,7 @@ template <class T, std::size_t Width, class Access>
         Access::template store<T, 1>(y, 2 * m, even);
         Access::template store<T, 1>(y, 2 * m + 1, odd);
     } else {
-        Access::template store<T, Width>(y, 2 * m, lanes::interleave_low<T>(even, odd));
-        Access::template store<T, Width>(y, 2 * m + Width, lanes::interleave_high<T>(even, odd));
+        Access::template store_pairs<T>(y, 2 * m, even, odd);
     }
 }
 

@@ -95,8 +95,7 @@ template <class T, std::size_t Width, class Access, class V>
         if ((k + half) & 1) back = -back;
         const Vector<T> sum = front + back;
         const Vector<T> difference = front - back;
-        Access::template store<T, Width>(y, 2 * k - 1, lanes::interleave_low<T>(sum, difference));
-        Access::template store<T, Width>(y, 2 * k - 1 + Width, lanes::interleave_high<T>(sum, difference));
+        Access::template store_pairs<T>(y, 2 * k - 1, sum, difference);
     }
 }
 
