@@ -125,7 +125,7 @@ echo "-- trigonometry sweeps passed ($((SECONDS - sweeps_start)) s)"
 run_sharded build/release/velta_tests --gtest_brief=1 --gtest_filter="-$threaded_sweeps"
 end_leg
 
-start_leg "C++ tests (FFT baseline copy)"
+start_leg "C++ tests (baseline copies of the FFT and the kernels)"
 # Every test that can reach the FFT or a kernel's vector loop, the sweeps on a
 # sample: the lengths of the sample already take each pass of the copy through
 # each lane width. The trigonometry sweeps touch no dispatched code.
