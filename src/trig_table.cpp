@@ -284,7 +284,9 @@ template <class T>
         std::memcpy(destination, &v, sizeof v);
     }
 }
-[[gnu::always_inline]] inline void store_decided(std::int64_t* destination, bool decided) { *destination = decided; }
+[[gnu::always_inline]] inline void store_decided(std::int64_t* destination, bool decided) {
+    *destination = -static_cast<std::int64_t>(decided);
+}
 [[gnu::always_inline]] inline void store_decided(std::int64_t* destination, QuadMask decided) {
     std::memcpy(destination, &decided, sizeof decided);
 }
@@ -388,9 +390,14 @@ template <class T, Function F, Rotations::Arithmetic A, bool Nearest, class V>
         const V re_lo = (in.re_rest * fr_head - in.im_rest * fi_head) + (in.re * fr_rest - in.im * fi_rest);
         const V im_head = in.re_head * fi_head + in.im_head * fr_head;
         const V im_lo = (in.re_rest * fi_head + in.im_rest * fr_head) + (in.re * fi_rest + in.im * fr_rest);
-        // Turned by pi (x - q): sin += turn cos, cos -= turn sin.
-        const V sin_lo = im_lo + turn * (re_head + re_lo);
-        const V cos_lo = re_lo - turn * (im_head + im_lo);
+        // Turned by pi (x - q): sin += turn cos, cos -= turn sin. A dyadic
+        // fraction is its argument: no turn (a zero's sign could differ
+        // without it, but a zero value is never decided).
+        V sin_lo = im_lo, cos_lo = re_lo;
+        if constexpr (A != Arithmetic::Dyadic) {
+            sin_lo = im_lo + turn * (re_head + re_lo);
+            cos_lo = re_lo - turn * (im_head + im_lo);
+        }
         const V bound = broadcast<V>(double_bound);
         if constexpr (F == Function::SinCos) {
             store<T>(out.first + at + l, im_head + sin_lo);
@@ -414,11 +421,15 @@ template <class T, Function F, Rotations::Arithmetic A, bool Nearest, class V>
         }
     } else {
         const V fr = fine(Fine::Re), fi = fine(Fine::Im);
-        const V half_square = 0.5 * (turn * turn);
         const V c0 = in.re * fr - in.im * fi;
         const V s0 = in.re * fi + in.im * fr;
-        const V s = s0 + (c0 * turn - s0 * half_square);
-        const V c = c0 - (s0 * turn + c0 * half_square);
+        // The second-order turn, none for a dyadic fraction (as above).
+        V s = s0, c = c0;
+        if constexpr (A != Arithmetic::Dyadic) {
+            const V half_square = 0.5 * (turn * turn);
+            s = s0 + (c0 * turn - s0 * half_square);
+            c = c0 - (s0 * turn + c0 * half_square);
+        }
         if constexpr (F == Function::SinCos) {
             const V bound = broadcast<V>(single_sincos_bound);
             store<T>(out.first + at + l, s);
@@ -606,6 +617,7 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
             out.arguments[l] = static_cast<double>(static_cast<T>(numerator / static_cast<double>(fractions_.denominator)));
         }
         std::fill(out.decided, out.decided + length, 0);
+        out.all_decided = false;
         blocks_ += (length + block_ - 1) / block_;
         return;
     }
@@ -648,6 +660,17 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
                                 nearest};
             evaluate_block<T, F>(inputs, std::min(block_, length - at), at, out);
         }
+        // The masks of the batch ANDed: all ones where every entry is decided.
+        QuadMask every = all_lanes<Quad>();
+        std::size_t l = 0;
+        for (; l + quad_lanes <= length; l += quad_lanes) {
+            QuadMask decided;
+            std::memcpy(&decided, out.decided + l, sizeof decided);
+            every &= decided;
+        }
+        std::int64_t all = every[0] & every[1] & every[2] & every[3];
+        for (; l < length; ++l) all &= out.decided[l];
+        out.all_decided = all != 0;
     });
 }
 

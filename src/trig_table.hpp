@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "fft/dispatch.hpp"
 #include "trigonometry.hpp"
 
 namespace velta {
@@ -60,7 +61,8 @@ enum class Function { SinCos, Cos, TanCos };
 
 // The values of a batch of consecutive entries: sin and cos (SinCos), cos
 // (Cos, in `first`) or tan and cos (TanCos); `decided[l]` is zero where the
-// entry needs the library functions' call.
+// entry needs the library functions' call, all ones where it does not, and
+// `all_decided` tells that no entry of the batch needs it.
 template <class T>
 struct Block {
     // Several blocks of rotations (see below) at a time.
@@ -69,6 +71,7 @@ struct Block {
     T first[capacity];
     T second[capacity];
     std::int64_t decided[capacity];
+    bool all_decided;
 };
 
 // The argument of every entry is the double nearest its fraction, rounded to T.
@@ -174,19 +177,29 @@ void fill(std::size_t count, FractionSequence fractions, Argument& argument, Exa
                 block.arguments[l] = static_cast<double>(static_cast<T>(argument(start + l)));
         }
         rotations.next<T, F>(length, nearest, block);
-        for (std::size_t l = 0; l < length; ++l) {
-            if (block.decided[l] != 0) {
-                if constexpr (F == Function::SinCos) {
-                    store(start + l, SinCos<T>{block.first[l], block.second[l]});
-                } else if constexpr (F == Function::Cos) {
-                    store(start + l, block.first[l]);
-                } else {
-                    store(start + l, TanCos<T>{block.first[l], block.second[l]});
-                }
+        const auto value = [&](std::size_t l) {
+            if constexpr (F == Function::SinCos) {
+                return SinCos<T>{block.first[l], block.second[l]};
+            } else if constexpr (F == Function::Cos) {
+                return block.first[l];
             } else {
-                store(start + l, exact(static_cast<T>(block.arguments[l])));
+                return TanCos<T>{block.first[l], block.second[l]};
             }
+        };
+        if (block.all_decided && length == Block<T>::capacity) {
+            // Almost every batch: a loop of a fixed count without a branch,
+            // which the compiler runs in vectors for the usual stores, the
+            // widest the processor has (the copying took as long as the
+            // values' arithmetic). The stores write the caller's table, never
+            // the block.
+            fft::run_copy(fft::wide_copy_enabled(), [&](auto) {
+#pragma GCC ivdep
+                for (std::size_t l = 0; l < Block<T>::capacity; ++l) store(start + l, value(l));
+            });
+            continue;
         }
+        for (std::size_t l = 0; l < length; ++l)
+            store(start + l, block.decided[l] != 0 ? value(l) : exact(static_cast<T>(block.arguments[l])));
     }
 }
 
