@@ -660,17 +660,17 @@ void Rotations::next(std::size_t length, bool nearest, Block<T>& out) {
                                 nearest};
             evaluate_block<T, F>(inputs, std::min(block_, length - at), at, out);
         }
-        // The masks of the batch ANDed: all ones where every entry is decided.
+        // A full batch's masks ANDed: all ones where every entry is decided.
+        static_assert(Block<T>::capacity % quad_lanes == 0);
+        out.all_decided = false;
+        if (length != Block<T>::capacity) return;
         QuadMask every = all_lanes<Quad>();
-        std::size_t l = 0;
-        for (; l + quad_lanes <= length; l += quad_lanes) {
+        for (std::size_t l = 0; l < length; l += quad_lanes) {
             QuadMask decided;
             std::memcpy(&decided, out.decided + l, sizeof decided);
             every &= decided;
         }
-        std::int64_t all = every[0] & every[1] & every[2] & every[3];
-        for (; l < length; ++l) all &= out.decided[l];
-        out.all_decided = all != 0;
+        out.all_decided = (every[0] & every[1] & every[2] & every[3]) != 0;
     });
 }
 

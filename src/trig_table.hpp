@@ -62,7 +62,8 @@ enum class Function { SinCos, Cos, TanCos };
 // The values of a batch of consecutive entries: sin and cos (SinCos), cos
 // (Cos, in `first`) or tan and cos (TanCos); `decided[l]` is zero where the
 // entry needs the library functions' call, all ones where it does not, and
-// `all_decided` tells that no entry of the batch needs it.
+// `all_decided` tells that no entry of a full batch (Block::capacity entries)
+// needs it; it is false for a shorter one.
 template <class T>
 struct Block {
     // Several blocks of rotations (see below) at a time.
@@ -186,20 +187,27 @@ void fill(std::size_t count, FractionSequence fractions, Argument& argument, Exa
                 return TanCos<T>{block.first[l], block.second[l]};
             }
         };
-        if (block.all_decided && length == Block<T>::capacity) {
+        if (block.all_decided) {
             // Almost every batch: a loop of a fixed count without a branch,
             // which the compiler runs in vectors for the usual stores, the
             // widest the processor has (the copying took as long as the
             // values' arithmetic). The stores write the caller's table, never
             // the block.
-            fft::run_copy(fft::wide_copy_enabled(), [&](auto) {
+            // Copies of `value` and `start`: shared with the copy by reference,
+            // they would live in memory through the loop below too.
+            fft::run_copy(fft::wide_copy_enabled(), [&store, value, start](auto) {
 #pragma GCC ivdep
                 for (std::size_t l = 0; l < Block<T>::capacity; ++l) store(start + l, value(l));
             });
             continue;
         }
-        for (std::size_t l = 0; l < length; ++l)
-            store(start + l, block.decided[l] != 0 ? value(l) : exact(static_cast<T>(block.arguments[l])));
+        for (std::size_t l = 0; l < length; ++l) {
+            if (block.decided[l] != 0) {
+                store(start + l, value(l));
+            } else {
+                store(start + l, exact(static_cast<T>(block.arguments[l])));
+            }
+        }
     }
 }
 
