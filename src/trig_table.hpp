@@ -192,9 +192,9 @@ void fill(std::size_t count, FractionSequence fractions, Argument& argument, Exa
             // which the compiler runs in vectors for the usual stores, the
             // widest the processor has (the copying took as long as the
             // values' arithmetic). The stores write the caller's table, never
-            // the block.
-            // Copies of `value` and `start`: shared with the copy by reference,
-            // they would live in memory through the loop below too.
+            // the block. `value` and `start` go in as copies: shared with
+            // the copy by reference, they would live in memory through the
+            // loop below too.
             fft::run_copy(fft::wide_copy_enabled(), [&store, value, start](auto) {
 #pragma GCC ivdep
                 for (std::size_t l = 0; l < Block<T>::capacity; ++l) store(start + l, value(l));
