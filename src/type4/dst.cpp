@@ -2,9 +2,44 @@
 
 #include "batch.hpp"
 #include "kernels/dct4_cache.hpp"
+#include "lanes.hpp"
 #include "planners.hpp"
 
 namespace velta {
+
+namespace {
+
+// y[j] = x[N-1-j]; x may be y (then the two ends swap, a vector at a time
+// while whole vectors from both ends do not meet).
+template <class T>
+void reverse_into(const T* x, T* y, std::size_t n) {
+    constexpr std::size_t width = lanes::count<T>;
+    std::size_t j = 0;
+    for (; 2 * (j + width) <= n; j += width) {
+        const auto front = lanes::load(x + j);
+        const auto back = lanes::load(x + n - j - width);
+        lanes::store(y + j, lanes::reverse<T>(back));
+        lanes::store(y + n - j - width, lanes::reverse<T>(front));
+    }
+    for (std::size_t k = n - j; j < k--; ++j) {
+        const T front = x[j];
+        y[j] = x[k];
+        y[k] = front;
+    }
+}
+
+// y[k] = -y[k] for odd k: an exact sign change.
+template <class T>
+void negate_odd(T* y, std::size_t n) {
+    constexpr std::size_t width = lanes::count<T>;
+    std::size_t k = 0;
+    for (; k + width <= n; k += width)
+        lanes::store(y + k, lanes::flip_signs<T>(lanes::load(y + k), lanes::odd_signs<T>));
+    for (; k < n; ++k)
+        if (k % 2 == 1) y[k] = -y[k];
+}
+
+}  // namespace
 
 template <class T>
 Dst4ViaDct4<T>::Dst4ViaDct4(ExecutorHandle<T> dct4)
@@ -46,9 +81,9 @@ Status Dst4ViaDct4<T>::run(std::span<const T> input, std::span<T> output, std::s
     const std::span<T> inner_scratch = scratch.first(scratch_length_);
     for (std::size_t start = 0; start < input.size(); start += n_) {
         const std::span<T> block = output.subspan(start, n_);
-        dst4_passes::reverse_into(input.data() + start, block.data(), n_);
+        reverse_into(input.data() + start, block.data(), n_);
         if (auto status = dct4_->execute_with_scratch(block, inner_scratch); !status) return status;
-        dst4_passes::negate_odd(block.data(), n_);
+        negate_odd(block.data(), n_);
     }
     return {};
 }

@@ -87,40 +87,6 @@ struct DstFold {
 
 }  // namespace dct4_access
 
-namespace dst4_passes {
-
-// y[j] = x[N-1-j]; x may be y (then the two ends swap, a vector at a time
-// while whole vectors from both ends do not meet).
-template <class T>
-void reverse_into(const T* x, T* y, std::size_t n) {
-    constexpr std::size_t width = lanes::count<T>;
-    std::size_t j = 0;
-    for (; 2 * (j + width) <= n; j += width) {
-        const auto front = lanes::load(x + j);
-        const auto back = lanes::load(x + n - j - width);
-        lanes::store(y + j, lanes::reverse<T>(back));
-        lanes::store(y + n - j - width, lanes::reverse<T>(front));
-    }
-    for (std::size_t k = n - j; j < k--; ++j) {
-        const T front = x[j];
-        y[j] = x[k];
-        y[k] = front;
-    }
-}
-
-// y[k] = -y[k] for odd k: an exact sign change.
-template <class T>
-void negate_odd(T* y, std::size_t n) {
-    constexpr std::size_t width = lanes::count<T>;
-    std::size_t k = 0;
-    for (; k + width <= n; k += width)
-        lanes::store(y + k, lanes::flip_signs<T>(lanes::load(y + k), lanes::odd_signs<T>));
-    for (; k < n; ++k)
-        if (k % 2 == 1) y[k] = -y[k];
-}
-
-}  // namespace dst4_passes
-
 // What a DCT-IV executor offers the DST-IV of its length: its run with the
 // DstFold access. The DST-IV finds it by a cast of its DCT-IV.
 template <class T>
