@@ -40,8 +40,7 @@ Status Dct4OverHalfDct2<T, Halving>::run_inners(T* u, T* scratch) const {
 
 template <class T, Dct4Halving Halving>
 void Dct4OverHalfDct2<T, Halving>::run_inners_strided(T* u, std::size_t count, std::size_t stride, T* scratch) const {
-    inner_strided_->transform_strided(u, count, stride, scratch);
-    inner_strided_->transform_strided(u + n_ / 2, count, stride, scratch);
+    run_parts_strided(*inner_strided_, u, 2, n_ / 2, count, stride, scratch);
 }
 
 template <class T, Dct4Halving Halving>
