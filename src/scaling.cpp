@@ -126,28 +126,10 @@ void apply_scaling(const ScalingPlan<T>& plan, std::span<T> block, SavedEdges<T>
 // their edges saved first. An empty buffer still goes to the inner executor
 // once, so its scratch test is made.
 template <class T>
-Status ScaledExecutor<T>::execute_with_scratch(std::span<T> data, std::span<T> scratch) const {
+template <class RunInner>
+Status ScaledExecutor<T>::run_groups(std::span<const T> input, std::span<T> output, RunInner&& run_inner) const {
     const std::size_t n = length();
-    // The size test comes first, so saving edges never reads past the buffer.
-    if (auto checked = check_in_place(data.size(), n, scratch.size(), 0); !checked) return checked;
-    if (data.empty()) return inner_->execute_with_scratch(data, scratch);
-    const std::size_t group = inner_cannot_fail_ ? scaled_group : 1;
-    SavedEdges<T> saved[scaled_group];
-    for (std::size_t start = 0; start < data.size(); start += group * n) {
-        const auto blocks = data.subspan(start, std::min(group * n, data.size() - start));
-        for (std::size_t b = 0; b < blocks.size() / n; ++b) saved[b] = save_edges<T>(plan_.edge, blocks.subspan(b * n, n));
-        if (auto status = inner_->execute_with_scratch(blocks, scratch); !status) return status;
-        for (std::size_t b = 0; b < blocks.size() / n; ++b) apply_scaling(plan_, blocks.subspan(b * n, n), saved[b]);
-    }
-    return {};
-}
-
-template <class T>
-Status ScaledExecutor<T>::execute_out_of_place_with_scratch(std::span<const T> input, std::span<T> output,
-                                                            std::span<T> scratch) const {
-    const std::size_t n = length();
-    if (auto checked = check_out_of_place_sizes(input.size(), output.size(), n); !checked) return checked;
-    if (input.empty()) return inner_->execute_out_of_place_with_scratch(input, output, scratch);
+    if (input.empty()) return run_inner(input, output);
     const std::size_t group = inner_cannot_fail_ ? scaled_group : 1;
     SavedEdges<T> saved[scaled_group];
     for (std::size_t start = 0; start < input.size(); start += group * n) {
@@ -155,12 +137,29 @@ Status ScaledExecutor<T>::execute_out_of_place_with_scratch(std::span<const T> i
         const auto sources = input.subspan(start, length);
         const auto destinations = output.subspan(start, length);
         for (std::size_t b = 0; b < length / n; ++b) saved[b] = save_edges<T>(plan_.edge, sources.subspan(b * n, n));
-        if (auto status = inner_->execute_out_of_place_with_scratch(sources, destinations, scratch); !status)
-            return status;
+        if (auto status = run_inner(sources, destinations); !status) return status;
         for (std::size_t b = 0; b < length / n; ++b)
             apply_scaling(plan_, destinations.subspan(b * n, n), saved[b]);
     }
     return {};
+}
+
+template <class T>
+Status ScaledExecutor<T>::execute_with_scratch(std::span<T> data, std::span<T> scratch) const {
+    // The size test comes first, so saving edges never reads past the buffer.
+    if (auto checked = check_in_place(data.size(), length(), scratch.size(), 0); !checked) return checked;
+    return run_groups(data, data, [&](std::span<const T>, std::span<T> blocks) {
+        return inner_->execute_with_scratch(blocks, scratch);
+    });
+}
+
+template <class T>
+Status ScaledExecutor<T>::execute_out_of_place_with_scratch(std::span<const T> input, std::span<T> output,
+                                                            std::span<T> scratch) const {
+    if (auto checked = check_out_of_place_sizes(input.size(), output.size(), length()); !checked) return checked;
+    return run_groups(input, output, [&](std::span<const T> sources, std::span<T> destinations) {
+        return inner_->execute_out_of_place_with_scratch(sources, destinations, scratch);
+    });
 }
 
 template <class T>

@@ -53,6 +53,12 @@ public:
     const ScalingPlan<T>& plan() const { return plan_; }
 
 private:
+    // The blocks of `input` into `output` (the same samples in place), each
+    // run of the inner executor by run_inner(sources, destinations) between
+    // the saving of its blocks' edges and their scaling.
+    template <class RunInner>
+    Status run_groups(std::span<const T> input, std::span<T> output, RunInner&& run_inner) const;
+
     ExecutorHandle<T> inner_;
     bool inner_cannot_fail_;
     ScalingPlan<T> plan_;
