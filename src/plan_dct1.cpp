@@ -10,13 +10,18 @@ template <class T>
 Result<ExecutorHandle<T>> plan_dct1(std::size_t n) {
     if (n < 2) return fail(DctError::minimum_points(2, "DCT-I"));
     if (is_dct1_kernel_length(n)) return make_dct1_kernel<T>(n);
-    // The N samples of scratch the plan runs on, asked for before its parts (see room.hpp).
-    if (!room_for<T>(n)) return fail(DctError::out_of_memory(n));
     if (n % 2 == 0) return Dct1ViaFft<T>::create(n);
-    // N = 2m + 1: the DCT-I of m + 1 first, then the DCT-III of m.
+    // N = 2m + 1: the DCT-I of m + 1 first, then the DCT-III of m. Its own
+    // part, the scratch's N samples, is claimed before them (see room.hpp),
+    // and the DCT-I's scratch while the DCT-III is planned: a call runs on
+    // the larger of the two.
+    const auto room = claim_samples<T>(n);
+    if (!room) return fail(room.error());
     const std::size_t m = n / 2;
     auto dct1 = plan_dct1<T>(m + 1);
     if (!dct1) return dct1;
+    const auto dct1_scratch = claim_samples<T>((*dct1)->scratch_length());
+    if (!dct1_scratch) return fail(dct1_scratch.error());
     auto dct3 = plan_dct3<T>(m);
     if (!dct3) return dct3;
     return Dct1SplitRadix<T>::create(n, std::move(*dct1), std::move(*dct3));

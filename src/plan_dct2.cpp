@@ -22,6 +22,11 @@ namespace {
 // The executor of radix p over an inner DCT-II of length N/p.
 template <class T>
 Result<ExecutorHandle<T>> plan_mixed_radix(std::size_t p, std::size_t n) {
+    // Its own parts, claimed before the inner DCT-II is planned (see
+    // room.hpp): the tables (radix 6: 7 N/6 samples; an odd radix p: two of
+    // 2 c (N/p - 1) with c at most (p - 1)/2, under 2N) and the scratch's N.
+    const auto room = claim_samples<T>(n, 3);
+    if (!room) return fail(room.error());
     auto inner = plan_dct2<T>(n / p);
     if (!inner) return inner;
     switch (p) {
@@ -91,9 +96,10 @@ Result<ExecutorHandle<T>> plan_dct2(std::size_t n) {
     if (n == 1) return make_executor<Identity<T>>();
     // The cache knows its lengths: an empty handle means no fixed kernel.
     if (auto kernel = cached_dct2_kernel<T>(n); !kernel || *kernel) return kernel;
-    // The N samples of scratch the plan runs on, asked for before its parts (see room.hpp).
-    if (!room_for<T>(n)) return fail(DctError::out_of_memory(n));
     if (std::has_single_bit(n)) {
+        // The whole run of steps, claimed before it is planned (see room.hpp).
+        const auto room = claim_samples<T>(n, split_radix_samples_per_point);
+        if (!room) return fail(room.error());
         auto inner = plan_dct2_pair<T>(n / 2);
         if (!inner) return fail(inner.error());
         return Dct2SplitRadix<T>::create(n, std::move(inner->whole), std::move(inner->half));
@@ -110,6 +116,10 @@ Result<ExecutorHandle<T>> plan_dct2(std::size_t n) {
     const PrimeFactor smallest = factorisation->factors.front();
     const std::uint32_t twos = smallest.prime == 2 ? smallest.exponent : 0;
     if (n % 2 == 1 || (twos >= 5 && n >= 1000)) return Dct2ViaFft<T>::create(n);
+    // Its own parts, claimed before the inner DCT-II is planned (see
+    // room.hpp): N/2 weights and the scratch's N samples.
+    const auto room = claim_samples<T>(n / 2 + 1, 3);
+    if (!room) return fail(room.error());
     auto inner = plan_dct2<T>(n / 2);
     if (!inner) return inner;
     return Dct2MixedRadix2<T>::create(n, std::move(*inner));

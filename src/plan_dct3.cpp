@@ -17,6 +17,11 @@ namespace {
 // The executor of radix r over an inner DCT-III of length N/r.
 template <class T>
 Result<ExecutorHandle<T>> plan_odd_radix(std::size_t r, std::size_t n) {
+    // Its own parts, claimed before the inner DCT-III is planned (see
+    // room.hpp): (r - 1)/2 N/r complex twiddles, under N samples, and the
+    // scratch's N.
+    const auto room = claim_samples<T>(n, 2);
+    if (!room) return fail(room.error());
     auto inner = plan_dct3<T>(n / r);
     if (!inner) return inner;
     switch (r) {
@@ -35,14 +40,15 @@ Result<ExecutorHandle<T>> plan_dct3(std::size_t n) {
     if (n == 1) return make_executor<Dct3Kernel1<T>>();
     // The cache knows its lengths: an empty handle means no fixed kernel.
     if (auto kernel = cached_dct3_kernel<T>(n); !kernel || *kernel) return kernel;
-    // The N samples of scratch the plan runs on, asked for before its parts (see room.hpp).
-    if (!room_for<T>(n)) return fail(DctError::out_of_memory(n));
     // 9 before 3.
     for (std::size_t r : {9, 7, 5, 3}) {
         if (n % r == 0) return plan_odd_radix<T>(r, n);
     }
     // Every power of two up to 64 is a kernel: this is 128 and above.
     if (std::has_single_bit(n)) {
+        // The whole run of steps, claimed before it is planned (see room.hpp).
+        const auto room = claim_samples<T>(n, split_radix_samples_per_point);
+        if (!room) return fail(room.error());
         auto inner = plan_dct3_pair<T>(n / 2);
         if (!inner) return fail(inner.error());
         return Dct3SplitRadix<T>::create(n, std::move(inner->whole), std::move(inner->half));

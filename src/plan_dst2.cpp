@@ -13,10 +13,11 @@ template <class T>
 Result<ExecutorHandle<T>> plan_dst2(std::size_t n) {
     if (n == 0) return fail(DctError::zero_sized_dct());
     if (is_dst2_kernel_length(n)) return make_dst2_kernel<T>(n);
-    // The N samples of scratch the plan runs on, asked for before its parts (see room.hpp).
-    if (!room_for<T>(n)) return fail(DctError::out_of_memory(n));
     // Split radix over DCT-II halves and quarters.
     if (n >= 3 && std::has_single_bit(n)) {
+        // The whole run of steps, claimed before it is planned (see room.hpp).
+        const auto room = claim_samples<T>(n, split_radix_samples_per_point);
+        if (!room) return fail(room.error());
         auto inner = plan_dct2_pair<T>(n / 2);
         if (!inner) return fail(inner.error());
         return Dst2SplitRadix<T>::create(n, std::move(inner->whole), std::move(inner->half));

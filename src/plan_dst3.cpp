@@ -13,11 +13,12 @@ Result<ExecutorHandle<T>> plan_dst3(std::size_t n) {
     if (n == 0) return fail(DctError::zero_sized_dct());
     // The cache knows its lengths: an empty handle means no fixed kernel.
     if (auto kernel = cached_dst3_kernel<T>(n); !kernel || *kernel) return kernel;
-    // The N samples of scratch the plan runs on, asked for before its parts (see room.hpp).
-    if (!room_for<T>(n)) return fail(DctError::out_of_memory(n));
     // Split radix over DCT-III halves and quarters; 4, 8 and 16 are kernels,
     // so this is 32 and above.
     if (n >= 3 && std::has_single_bit(n)) {
+        // The whole run of steps, claimed before it is planned (see room.hpp).
+        const auto room = claim_samples<T>(n, split_radix_samples_per_point);
+        if (!room) return fail(room.error());
         auto inner = plan_dct3_pair<T>(n / 2);
         if (!inner) return fail(inner.error());
         return Dst3SplitRadix<T>::create(n, std::move(inner->whole), std::move(inner->half));

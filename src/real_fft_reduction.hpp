@@ -26,6 +26,7 @@
 #include "executor.hpp"
 #include "fft_adapter.hpp"
 #include "fft_plans.hpp"
+#include "room.hpp"
 #include "util.hpp"
 
 namespace velta {
@@ -87,6 +88,9 @@ public:
         const auto frame_scratch = spectrum ? checked_add(fft_length, *spectrum) : std::nullopt;
         if (!frame_scratch) return fail(DctError::size_overflow(n, 2 * factor));
 
+        // The scratch's y and half spectrum, claimed before the FFT is planned (see room.hpp).
+        const auto room = claim_samples<T>(*frame_scratch);
+        if (!room) return fail(room.error());
         auto fft = planned_r2c_fft<T>(fft_length);
         if (!fft) return fail(fft.error());
         const std::size_t engine_scratch = (*fft)->complex_scratch_length();

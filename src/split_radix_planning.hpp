@@ -15,6 +15,13 @@
 
 namespace velta {
 
+// What a run of split-radix steps from N down takes, in samples a point,
+// claimed before the run is planned (see room.hpp): the step of length L holds
+// L/4 complex twiddles (L/2 samples) and adds L samples to the scratch, its
+// inner executors' scratch after its own; over L = N, N/2, ... that is under
+// N + 2N. The fixed kernels at the run's end are cached, shared by every plan.
+inline constexpr std::size_t split_radix_samples_per_point = 3;
+
 template <class T>
 struct ExecutorPair {
     ExecutorHandle<T> whole;  // length N

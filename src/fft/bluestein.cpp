@@ -14,6 +14,7 @@
 #include "fft/factor_table.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
+#include "room.hpp"
 #include "util.hpp"
 
 namespace velta::fft {
@@ -37,6 +38,18 @@ std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::siz
     const auto m = terms ? fast_smooth_length(*terms - 1) : std::nullopt;
     if (!m) return std::unexpected(EngineError::too_big(n));
 
+    // Its own parts, claimed before the convolution's transform is planned
+    // (see room.hpp): the roots of 2n up to n in double (a temporary, given
+    // back before the factor tables are made), the chirp and the kernel in
+    // their two forms (2n + 2m values), the inner scratch that divides the
+    // kernel (a temporary of the inner transform's scratch, at most 2m) and
+    // the scratch's own m.
+    const auto kernel_bytes = checked_mul(*m, 5 * sizeof(Complex<T>));
+    const auto chirp_bytes = checked_mul(n + 1, sizeof(Complex<double>) + 2 * sizeof(Complex<T>));
+    const auto own_bytes = kernel_bytes && chirp_bytes ? checked_add(*kernel_bytes, *chirp_bytes) : std::nullopt;
+    if (!own_bytes) return std::unexpected(EngineError::too_big(n));
+    const RoomClaim room(*own_bytes);
+    if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
     auto inner = plan_forward<T>(*m);
     if (!inner) return std::unexpected(std::move(inner.error()));
     if (!checked_add(*m, (*inner)->scratch_length())) return std::unexpected(EngineError::too_big(n));

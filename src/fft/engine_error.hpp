@@ -14,6 +14,13 @@ class EngineError {
 public:
     // A table of `bytes` bytes could not be had.
     static EngineError allocation(std::size_t bytes) noexcept;
+    // A plan refused before it was built, its memory not to be had (see
+    // room.hpp): the same text, counting the samples of T asked for, as the
+    // transforms' planners count them.
+    template <class T>
+    static EngineError no_room(std::size_t asked_bytes) noexcept {
+        return allocation((asked_bytes + sizeof(T) - 1) / sizeof(T));
+    }
     // A size computation overflowed the size type for length `n`.
     static EngineError too_big(std::size_t n) noexcept;
     static EngineError zero_sized() noexcept;

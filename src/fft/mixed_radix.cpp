@@ -11,6 +11,7 @@
 #include "fft/pass.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
+#include "room.hpp"
 #include "util.hpp"
 
 namespace velta::fft {
@@ -147,12 +148,6 @@ std::optional<StageSizes> stage_sizes(std::size_t p, std::size_t ido) {
 template <class T>
 std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::size_t n,
                                                                         const std::vector<std::size_t>& factors) {
-    // All twiddles are e^(-2 pi i r/n) with r < n; one table serves every stage.
-    auto roots = allocate_table<Complex<T>>(n);
-    if (!roots) return std::unexpected(std::move(roots.error()));
-    fill_roots_of_unity<T>(n, *roots);
-    const Complex<T>* root_table = roots->data();
-
     StageSizes total;
     for (std::size_t l1 = 1; std::size_t p : factors) {
         const auto sizes = stage_sizes<T>(p, n / (l1 * p));
@@ -162,6 +157,25 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
         total = {*twiddles, total.constants + sizes->constants, total.coefficient_pairs + sizes->coefficient_pairs};
         l1 *= p;
     }
+    // Its own parts, claimed before a prime stage's transform is planned (see
+    // room.hpp): the roots of n (a temporary), the tables, and the scratch's
+    // own n values, n + p beside the largest prime stage p planned inside.
+    const std::size_t largest = *std::max_element(factors.begin(), factors.end());
+    const std::size_t scratch_own = n + (largest > largest_butterfly_radix ? largest : 0);
+    const auto complex_values = checked_add(n + total.coefficient_pairs, total.twiddles);
+    const auto complex_bytes = complex_values ? checked_mul(*complex_values, sizeof(Complex<T>)) : std::nullopt;
+    const auto table_bytes = complex_bytes ? checked_add(*complex_bytes, total.constants * sizeof(T)) : std::nullopt;
+    const auto own_bytes = table_bytes ? checked_add(*table_bytes, scratch_own * sizeof(Complex<T>)) : std::nullopt;
+    if (!own_bytes) return std::unexpected(EngineError::too_big(n));
+    RoomClaim room(*own_bytes);
+    if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
+
+    // All twiddles are e^(-2 pi i r/n) with r < n; one table serves every stage.
+    auto roots = allocate_table<Complex<T>>(n);
+    if (!roots) return std::unexpected(std::move(roots.error()));
+    fill_roots_of_unity<T>(n, *roots);
+    const Complex<T>* root_table = roots->data();
+
     Tables tables;
     auto twiddle_table = allocate_table<Complex<T>>(total.twiddles);
     if (!twiddle_table) return std::unexpected(std::move(twiddle_table.error()));
@@ -172,6 +186,7 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
     auto pair_table = allocate_table<Complex<T>>(total.coefficient_pairs);
     if (!pair_table) return std::unexpected(std::move(pair_table.error()));
     tables.coefficient_pairs = std::move(*pair_table);
+    room.built(*table_bytes);
 
     std::size_t scratch_length = n;
     std::vector<Stage> stages;

@@ -222,9 +222,6 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     // Samples and scratch of this length could never be had: fail before factoring n.
     const auto bytes = checked_mul(n, sizeof(Complex<T>));
     if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
-    // Nor where they are not to be had now: the legs, planned before the
-    // tables, would first fill what memory there is (see room.hpp).
-    if (!room_for<Complex<T>>(2 * n)) return std::unexpected(EngineError::allocation(2 * *bytes));
     const auto factors = prime_factors(n);
     if (factors.size() == 1 && n <= largest_direct_real_prime<T>) {
         const std::size_t h = (n - 1) / 2;
@@ -234,7 +231,13 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         if (!filled) return std::unexpected(filled.error());
         return std::make_unique<const OddRealFft>(n, nullptr, nullptr, nullptr, std::move(direct), 0, wide);
     }
+    // Each route claims its own parts before it plans its inner transforms
+    // (see room.hpp); the direct sums' tables of a prime up to
+    // largest_direct_real_prime are a few KiB.
     if (factors.size() <= 1) {
+        // The samples as complex values, the scratch's own part.
+        const RoomClaim room(*bytes);
+        if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
         // Bins above n/2 are the conjugates of those below: only these are asked for.
         auto whole = plan_first_bins<T>(n, n / 2 + 1);
         if (!whole) return std::unexpected(std::move(whole.error()));
@@ -249,6 +252,13 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         if (factor <= largest_held_radix) p = factor;
     const std::size_t m = n / p;
     const std::size_t h = (p - 1) / 2;
+    // The roots up to h (m - 1) (a temporary), the twiddles (h m complex
+    // values, as their real and imaginary parts), the scratch's own legs, leg
+    // 0 and its bins (h m + m + 1), the cosines and sines (h^2 complex values)
+    // and the roots of p they are made from (a temporary): h m < n/2, so at
+    // most 2n values.
+    const RoomClaim room(2 * *bytes);
+    if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
     auto legs = plan_forward<T>(m);
     if (!legs) return std::unexpected(std::move(legs.error()));
     // A prime m under Rader's transform, which gives every bin at the cost of

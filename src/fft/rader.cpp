@@ -14,6 +14,7 @@
 #include "fft/plan_sharing.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
+#include "room.hpp"
 #include "util.hpp"
 
 namespace velta::fft {
@@ -35,6 +36,17 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     if (!root) return std::unexpected(EngineError::no_primitive_root(p));
     const std::size_t convolution_length = p - 1;
 
+    // Its own parts, claimed before the convolution's transform is planned
+    // (see room.hpp): the roots of p in double (a temporary), the kernel in
+    // its two forms and the inner scratch that divides it (a temporary of
+    // the inner transform's scratch, at most 2 (p - 1) values), the scratch's
+    // own p - 1 values and the two orders of p - 1 indices.
+    constexpr std::size_t bytes_a_point =
+        sizeof(Complex<double>) + 5 * sizeof(Complex<T>) + 2 * sizeof(std::uint32_t);
+    const auto own_bytes = checked_mul(p, bytes_a_point);
+    if (!own_bytes) return std::unexpected(EngineError::too_big(p));
+    const RoomClaim room(*own_bytes);
+    if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
     auto inner = plan_forward<T>(convolution_length);
     if (!inner) return std::unexpected(std::move(inner.error()));
     if (!checked_add(convolution_length, (*inner)->scratch_length())) return std::unexpected(EngineError::too_big(p));

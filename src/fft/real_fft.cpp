@@ -13,6 +13,7 @@
 #include "fft/lanes.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
+#include "room.hpp"
 #include "util.hpp"
 
 namespace velta::fft {
@@ -49,6 +50,13 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
         // needs roots past them, and there they would cost a copy for nothing.
         // (Lengths whose data and scratch could never be had are not factored:
         // their inner plan fails at once.)
+        // The two twiddle tables (2 (n/4 + 1) complex values), claimed until
+        // they are built and before the inner transform is planned (see
+        // room.hpp); the inner transform's scratch is the plan's.
+        const auto tables = checked_mul(n / 4 + 1, 2 * sizeof(Complex<T>));
+        if (!tables) return std::unexpected(EngineError::too_big(n));
+        RoomClaim room(*tables);
+        if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
         const bool offered =
             n % 4 == 0 || (checked_mul(n, sizeof(Complex<T>)) && is_odd_prime(n / 2));
         auto plan_inner = [&]() -> std::expected<void, EngineError> {
@@ -78,6 +86,7 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
             real_pairs[k] = {v.re, v.re};
             signed_imaginary[k] = {-v.im, v.im};
         }
+        room.built(*tables);
         if (offered)
             if (auto planned = plan_inner(); !planned) return std::unexpected(std::move(planned.error()));
     }

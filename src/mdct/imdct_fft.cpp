@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "fft_plans.hpp"
+#include "room.hpp"
 #include "trig_table.hpp"
 #include "util.hpp"
 
@@ -38,6 +39,10 @@ Result<ExecutorHandle<T>> Imdct<T>::create(std::size_t n) {
     if (n < 4) return fail(DctError::invalid_size_multiplier(n, 4));
     const auto samples = frame_samples(n);
     if (!samples) return fail(samples.error());
+    // Its own parts, claimed before the FFT is planned (see room.hpp): N/2
+    // complex twiddles and the scratch's N samples.
+    const auto room = claim_samples<T>(n, 2);
+    if (!room) return fail(room.error());
     auto fft = planned_forward_fft<T>(n / 2);
     if (!fft) return fail(fft.error());
     const std::size_t fft_scratch = (*fft)->scratch_length();

@@ -4,6 +4,7 @@
 
 #include "lanes.hpp"
 #include "planners.hpp"
+#include "room.hpp"
 
 namespace velta {
 
@@ -12,6 +13,9 @@ Result<ExecutorHandle<T>> Mdct<T>::create(std::size_t n) {
     if (n == 0) return fail(DctError::zero_sized_dct());
     if (n % 2 != 0) return fail(DctError::only_even_transform(n));
     if (const auto samples = frame_samples(n); !samples) return fail(samples.error());
+    // The scratch's own N samples, claimed before the DCT-IV is planned (see room.hpp).
+    const auto room = claim_samples<T>(n);
+    if (!room) return fail(room.error());
     auto dct4 = plan_dct4<T>(n);
     if (!dct4) return fail(dct4.error());
     return over(std::move(*dct4));

@@ -1,6 +1,7 @@
 #include "dct_fft.hpp"
 
 #include "fft_plans.hpp"
+#include "room.hpp"
 #include "twiddle.hpp"
 #include "util.hpp"
 
@@ -8,6 +9,11 @@ namespace velta {
 
 template <class T>
 Result<ExecutorHandle<T>> Dct2ViaFft<T>::create(std::size_t n) {
+    // Its own parts, claimed before the FFT is planned (see room.hpp): N
+    // complex twiddles and the scratch's N samples and N/2 + 1 bins, under
+    // 4 (N + 1) samples.
+    const auto room = claim_samples<T>(n + 1, 4);
+    if (!room) return fail(room.error());
     auto fft = planned_r2c_fft<T>(n);
     if (!fft) return fail(fft.error());
     auto twiddles = quarter_sample_twiddles<T>(n);

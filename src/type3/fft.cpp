@@ -1,6 +1,7 @@
 #include "type3/fft.hpp"
 
 #include "fft_plans.hpp"
+#include "room.hpp"
 #include "twiddle.hpp"
 #include "util.hpp"
 
@@ -8,6 +9,10 @@ namespace velta {
 
 template <class T, TransformType Kind>
 Result<ExecutorHandle<T>> Type3ViaFft<T, Kind>::create(std::size_t n) {
+    // Its own parts, claimed before the FFT is planned (see room.hpp): N
+    // complex twiddles and the scratch's N complex values.
+    const auto room = claim_samples<T>(n, 4);
+    if (!room) return fail(room.error());
     auto fft = planned_forward_fft<T>(n);
     if (!fft) return fail(fft.error());
     auto twiddles = quarter_sample_twiddles<T>(n);

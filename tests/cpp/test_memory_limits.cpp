@@ -1,8 +1,10 @@
-// Lengths whose memory is not to be had, planned in a process whose address
-// space is limited to 1 GiB: each must fail at once with an error value,
-// having built nothing large, and the process must go on working. Plans that
-// build their parts first, shortest up, filled the memory there is before the
-// last part failed (seconds of CPU and the whole limit resident for each).
+// Plans whose memory is not to be had, made in a process whose address space
+// is limited to 1 GiB: each must fail at once with an error value, having
+// built nothing large, and the process must go on working. Plans that build
+// their parts first, shortest up, filled the memory there is before the last
+// part failed (seconds of CPU and the whole limit resident for each): at
+// lengths beyond any memory, and at lengths whose samples fit but whose whole
+// plan (tables, inner plans and scratch, several times the samples) does not.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,11 +27,12 @@ namespace velta {
 namespace {
 
 constexpr rlim_t address_space = rlim_t{1} << 30;
-// All the cases together, where each takes microseconds: a plan that builds
-// its parts first takes seconds.
+// All the cases of a test together, where each takes microseconds (and the
+// plans that fit milliseconds): a plan that builds its parts first takes
+// seconds.
 constexpr rlim_t cpu_seconds = 10;
 
-const std::size_t lengths[] = {
+const std::size_t lengths_beyond_any_memory[] = {
     std::size_t{1} << 40,
     3 * (std::size_t{1} << 40),
     (std::size_t{1} << 40) + 1,  // odd: the DCT-I's split radix, an FFT split into legs
@@ -60,22 +64,31 @@ std::size_t peak_resident_kib() {
 }
 
 template <class T>
-std::vector<std::string> problems_of_precision(const char* precision) {
-    struct Planner {
-        std::string name;
-        std::function<Result<ExecutorHandle<T>>(std::size_t)> plan;
-        bool even_only;
-    };
-    std::vector<Planner> planners;
+struct Planner {
+    std::string name;
+    std::function<Result<ExecutorHandle<T>>(std::size_t)> plan;
+    bool even_only;
+};
+
+// Every kind, the MDCT and the IMDCT.
+template <class T>
+std::vector<Planner<T>> every_planner() {
+    std::vector<Planner<T>> planners;
     for (TransformType kind : testing::all_kinds)
         planners.push_back(
             {testing::kind_name(kind), [kind](std::size_t n) { return plan_transform<T>(kind, n, Scaling::None); },
              false});
     planners.push_back({"MDCT", [](std::size_t n) { return Mdct<T>::create(n); }, true});
     planners.push_back({"IMDCT", [](std::size_t n) { return Imdct<T>::create(n); }, true});
+    return planners;
+}
 
+// Each planner at each length must fail with a memory error (or, for an odd
+// length of the MDCT and IMDCT, OnlyEvenTransform).
+template <class T>
+std::vector<std::string> problems_of_precision(const char* precision, std::span<const std::size_t> lengths) {
     std::vector<std::string> problems;
-    for (const Planner& planner : planners) {
+    for (const Planner<T>& planner : every_planner<T>()) {
         for (std::size_t n : lengths) {
             const std::string what = std::string(precision) + " " + planner.name + " N=" + std::to_string(n);
             const auto planned = planner.plan(n);
@@ -92,28 +105,90 @@ std::vector<std::string> problems_of_precision(const char* precision) {
     return problems;
 }
 
-// In the limited process: 0 when every length failed as it should and a plan
-// was made and run afterwards, 1 (with the problems on stderr) otherwise.
-int plan_beyond_the_memory() {
+// Each planner at each length must plan.
+template <class T>
+std::vector<std::string> unplanned(const char* precision, std::span<const std::size_t> lengths) {
+    std::vector<std::string> problems;
+    for (const Planner<T>& planner : every_planner<T>()) {
+        for (std::size_t n : lengths) {
+            if (planner.even_only && n % 2 == 1) continue;
+            const auto planned = planner.plan(n);
+            if (!planned)
+                problems.push_back(std::string(precision) + " " + planner.name + " N=" + std::to_string(n) + ": " +
+                                   planned.error().diagnostic());
+        }
+    }
+    return problems;
+}
+
+bool limit_this_process() {
     for (const auto& [resource, limit] : {std::pair{RLIMIT_AS, address_space}, std::pair{RLIMIT_CPU, cpu_seconds}}) {
         rlimit bounds;
-        if (getrlimit(resource, &bounds) != 0) return 2;
+        if (getrlimit(resource, &bounds) != 0) return false;
         bounds.rlim_cur = limit;
-        if (setrlimit(resource, &bounds) != 0) return 2;
+        if (setrlimit(resource, &bounds) != 0) return false;
     }
-    auto problems = problems_of_precision<float>("single");
-    auto more = problems_of_precision<double>("double");
-    problems.insert(problems.end(), more.begin(), more.end());
-    // Nothing large was built: a plan that builds its parts first holds most
-    // of the limit when it fails.
+    return true;
+}
+
+// Nothing large was built: a plan that builds its parts first holds most of
+// the limit when it fails.
+void check_peak_resident(std::vector<std::string>& problems) {
     const std::size_t peak = peak_resident_kib();
     if (peak > address_space / 1024 / 4) problems.push_back("peak resident " + std::to_string(peak) + " KiB");
+}
+
+// 0 when there are no problems, 1 (with the problems on stderr) otherwise.
+int report(const std::vector<std::string>& problems) {
+    for (const auto& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+    return problems.empty() ? 0 : 1;
+}
+
+// In the limited process: every length beyond the memory fails, and a plan is
+// made and run afterwards.
+int plan_beyond_the_memory() {
+    if (!limit_this_process()) return 2;
+    auto problems = problems_of_precision<float>("single", lengths_beyond_any_memory);
+    auto more = problems_of_precision<double>("double", lengths_beyond_any_memory);
+    problems.insert(problems.end(), more.begin(), more.end());
+    check_peak_resident(problems);
     // The process goes on: a plan is made and run.
     std::vector<double> data(1024, 1.0);
     const auto plan = plan_transform<double>(TransformType::Dct2, data.size(), Scaling::None);
     if (!plan || !(*plan)->execute(data) || data[0] != 1024.0) problems.push_back("no plan afterwards");
-    for (const auto& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
-    return problems.empty() ? 0 : 1;
+    return report(problems);
+}
+
+// Lengths of `bytes` bytes of samples of T, in the shapes that take the
+// planners' routes: a power of two, one more (odd: the split radices of the
+// DCT-I, an FFT split into legs), two more (even, not a power of two: the
+// FFT-based routes), three quarters of a power of two, and the Mersenne
+// number below (odd: Rader's or Bluestein's transforms of its factors).
+template <class T>
+std::vector<std::size_t> lengths_of(std::size_t bytes) {
+    const std::size_t n = bytes / sizeof(T);
+    return {n, n + 1, n + 2, 3 * n / 4, n - 1};
+}
+
+// Half the limit in samples of each length: the samples fit, the whole plan
+// (at least twice the samples with its scratch) does not. 1 MiB: the whole
+// plan fits.
+constexpr std::size_t half_the_limit = address_space / 2;
+constexpr std::size_t fitting_bytes = std::size_t{1} << 20;
+
+// In the limited process: every length whose whole plan does not fit fails,
+// without building its parts; then every length whose plan fits plans.
+int plan_beyond_the_memory_of_the_whole() {
+    if (!limit_this_process()) return 2;
+    auto problems = problems_of_precision<float>("single", lengths_of<float>(half_the_limit));
+    auto more = problems_of_precision<double>("double", lengths_of<double>(half_the_limit));
+    problems.insert(problems.end(), more.begin(), more.end());
+    check_peak_resident(problems);
+    more = unplanned<float>("single", lengths_of<float>(fitting_bytes));
+    problems.insert(problems.end(), more.begin(), more.end());
+    more = unplanned<double>("double", lengths_of<double>(fitting_bytes));
+    problems.insert(problems.end(), more.begin(), more.end());
+    return report(problems);
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -122,15 +197,26 @@ constexpr bool sanitized = true;
 constexpr bool sanitized = false;
 #endif
 
-TEST(MemoryLimits, LengthsBeyondTheMemoryFailAtOnce) {
-    if (sanitized)
-        GTEST_SKIP() << "the sanitizers' allocators reserve more address space than the limit, and end the "
-                        "process where an allocation of a length beyond the memory fails";
+// A process of its own from the start, whose peak resident memory is its own.
+void expect_clean_exit(int (*child)()) {
     const std::string style = GTEST_FLAG_GET(death_test_style);
-    // A process of its own from the start: its peak resident memory is its own.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(plan_beyond_the_memory()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(child()), ::testing::ExitedWithCode(0), "");
     GTEST_FLAG_SET(death_test_style, style);
+}
+
+constexpr const char* sanitizers_reason =
+    "the sanitizers' allocators reserve more address space than the limit, and end the process where an "
+    "allocation of a length beyond the memory fails";
+
+TEST(MemoryLimits, LengthsBeyondTheMemoryFailAtOnce) {
+    if (sanitized) GTEST_SKIP() << sanitizers_reason;
+    expect_clean_exit(plan_beyond_the_memory);
+}
+
+TEST(MemoryLimits, PlansLargerThanTheMemoryFailBeforeTheirParts) {
+    if (sanitized) GTEST_SKIP() << sanitizers_reason;
+    expect_clean_exit(plan_beyond_the_memory_of_the_whole);
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "room.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <utility>
+
+#include "util.hpp"
+
+namespace velta {
+namespace {
+
+// The bytes of the claims open on this thread: planning runs on the thread
+// that asked for the plan, and each thread plans its own.
+thread_local std::size_t open_bytes = 0;
+
+// A call of the allocation function itself, not a new-expression, which the
+// compiler could leave out along with its delete.
+bool to_be_had(std::size_t bytes) noexcept {
+    void* const block = ::operator new(bytes, std::nothrow);
+    ::operator delete(block);
+    return block != nullptr;
+}
+
+// Besides its tables a route makes a few objects: executors, their handles,
+// a plan's list of stages, a fixed kernel's cache entry; a few hundred bytes
+// each, a run of split-radix steps some twenty of them (a DCT-II of 2^20:
+// 3 KiB over its tables and scratch).
+constexpr std::size_t objects_bytes = 8 * 1024;
+
+}  // namespace
+
+RoomClaim::RoomClaim(std::size_t tables_bytes) noexcept
+    : held_(0), asked_(0), granted_(false) {
+    const auto bytes = checked_add(tables_bytes, objects_bytes);
+    const auto total = bytes ? checked_add(open_bytes, *bytes) : std::nullopt;
+    asked_ = total ? *total : std::numeric_limits<std::size_t>::max();
+    if (asked_ == std::numeric_limits<std::size_t>::max() || !to_be_had(asked_)) return;
+    granted_ = true;
+    held_ = *bytes;
+    open_bytes = asked_;
+}
+
+RoomClaim::RoomClaim(RoomClaim&& other) noexcept
+    : held_(std::exchange(other.held_, 0)), asked_(other.asked_), granted_(other.granted_) {}
+
+void RoomClaim::built(std::size_t bytes) noexcept {
+    const std::size_t part = std::min(bytes, held_);
+    held_ -= part;
+    open_bytes -= part;
+}
+
+RoomClaim::~RoomClaim() { open_bytes -= held_; }
+
+}  // namespace velta
