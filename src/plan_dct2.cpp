@@ -23,9 +23,10 @@ namespace {
 template <class T>
 Result<ExecutorHandle<T>> plan_mixed_radix(std::size_t p, std::size_t n) {
     // Its own parts, claimed before the inner DCT-II is planned (see
-    // room.hpp): the tables (radix 6: 7 N/6 samples; an odd radix p: two of
-    // 2 c (N/p - 1) with c at most (p - 1)/2, under 2N) and the scratch's N.
-    const auto room = claim_samples<T>(n, 3);
+    // room.hpp): the scratch's N samples and the tables, 7 a row of N/6 for
+    // radix 6, two of 2 c (N/p - 1) samples with c = (p - 1)/2 for an odd p.
+    const std::size_t per_row = p == 6 ? radix6_twiddles_per_butterfly : 2 * (p - 1);
+    const auto room = claim_samples<T>(n / p, p + per_row);
     if (!room) return fail(room.error());
     auto inner = plan_dct2<T>(n / p);
     if (!inner) return inner;

@@ -18,9 +18,9 @@ namespace {
 template <class T>
 Result<ExecutorHandle<T>> plan_odd_radix(std::size_t r, std::size_t n) {
     // Its own parts, claimed before the inner DCT-III is planned (see
-    // room.hpp): (r - 1)/2 N/r complex twiddles, under N samples, and the
-    // scratch's N.
-    const auto room = claim_samples<T>(n, 2);
+    // room.hpp): the scratch's N samples and (r - 1)/2 complex twiddles a row
+    // of N/r.
+    const auto room = claim_samples<T>(n / r, r + (r - 1));
     if (!room) return fail(room.error());
     auto inner = plan_dct3<T>(n / r);
     if (!inner) return inner;

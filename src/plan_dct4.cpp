@@ -16,10 +16,8 @@ namespace {
 template <class T>
 Result<ExecutorHandle<T>> plan_odd_radix(std::size_t p, std::size_t n) {
     // Its own parts, claimed before the inner DCT-IV is planned (see
-    // room.hpp): the twiddles, N/p rows of (p - 1)/2 complex values (radices
-    // 9, 11 and 13: a tangent and a cosine table), under 2N samples, and the
-    // scratch's N.
-    const auto room = claim_samples<T>(n, 3);
+    // room.hpp): the scratch's N samples and (p - 1)/2 rotations a row of N/p.
+    const auto room = claim_samples<T>(n / p, p + (p - 1));
     if (!room) return fail(room.error());
     auto inner = plan_dct4<T>(n / p);
     if (!inner) return inner;
