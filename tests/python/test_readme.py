@@ -1,10 +1,14 @@
 """What README.md says, read from README.md itself so that the two cannot part:
-its Python examples run as doctests, and every row of its tables of scalings,
-sums and inverse pairs is evaluated at several lengths in both precisions."""
+its Python examples run as doctests, every row of its tables of scalings, sums
+and inverse pairs is evaluated at several lengths in both precisions, and the
+limits it states (refused plans, 2-D sizes, threads' blocks) are met as stated."""
 
 import doctest
 import functools
 import re
+import resource
+import subprocess
+import sys
 import types
 from pathlib import Path
 
@@ -144,3 +148,85 @@ def test_mdct_aliasing_cancels_unwindowed(n, dtype, rng):
         assert_close(back, aliased, numpy_type)
         added[start : start + 2 * n] += back
     assert_close(added[n:-n], n * signal[n:-n].astype(np.longdouble), numpy_type)
+
+
+def _sentence(pattern):
+    """The match of `pattern` in the README, its lines joined as one."""
+    found = re.search(pattern, re.sub(r"\s*\n\s*", " ", README))
+    assert found, f"the README no longer says {pattern}"
+    return found
+
+
+def _limited_run(script, limit_gib):
+    """What `script` prints, run by this interpreter under an address-space limit."""
+    limit = limit_gib << 30
+    result = subprocess.run(
+        [sys.executable, "-c", script],
+        capture_output=True,
+        text=True,
+        timeout=120,
+        preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)),
+    )
+    assert result.returncode == 0, result.stderr
+    return result.stdout.strip()
+
+
+@pytest.mark.parametrize("dtype", ["f64", "f32"])
+def test_refused_plans_count_samples(dtype):
+    said = _sentence(r'with ValueError "Cannot allocate … bytes to vector".*?'
+                     r'`DctPlan\("dct2", 2\*\*(\d+)\)` asks for (\d) · 2\^\1 samples and a few more')
+    power, factor = int(said.group(1)), int(said.group(2))
+    message = _limited_run(
+        "import velta\n"
+        "try:\n"
+        f"    velta.DctPlan('dct2', 2**{power}, '{dtype}')\n"
+        "except ValueError as e:\n"
+        "    print(e)\n",
+        limit_gib=4,
+    )
+    asked = int(re.fullmatch(r"Cannot allocate (\d+) bytes to vector", message).group(1))
+    # Bytes would be 4 or 8 times as many.
+    assert factor * 2**power <= asked < factor * 2**power + 2**20
+
+
+def test_two_dims_refuses_images_of_32_bits():
+    said = _sentence(r'No image of 2\^32 elements or more.*?ValueError "([^"]*W and H)"')
+    template = said.group(1)
+    side = velta.DctPlan("dct2", 2**16)
+    with pytest.raises(ValueError) as refused:
+        velta.DctPlan2D(side, side)
+    assert str(refused.value) == template.replace("W", str(2**16)).replace("H", str(2**16))
+    # One element fewer a column: the image fits, not with the scratch.
+    shorter = velta.DctPlan("dct2", 2**16 - 1)
+    with pytest.raises(ValueError) as refused:
+        velta.DctPlan2D(side, shorter)
+    pattern = re.escape(template).replace("W", str(2**16 * (2**16 - 1))).replace("H", r"\d+")
+    assert re.fullmatch(pattern, str(refused.value))
+
+
+def test_idle_threads_keep_their_blocks():
+    said = _sentence(r"keeps the blocks its calls gave back, up to (\d+) MiB.*?"
+                     r"(\d+) idle pool threads that each ran a DCT-II of 2\^(\d+) doubles hold about (\d+) MiB")
+    cap, threads, power, about = (int(group) for group in said.groups())
+    grown = float(_limited_run(
+        "import threading, numpy as np, velta\n"
+        "def resident():\n"
+        "    return next(int(l.split()[1]) for l in open('/proc/self/status') if l.startswith('VmRSS:')) / 1024\n"
+        f"x = np.ones(2**{power})\n"
+        "velta.dct(x, 'dct2', 'f64')\n"
+        "before = resident()\n"
+        f"ran, done = threading.Barrier({threads} + 1), threading.Event()\n"
+        "def work():\n"
+        "    velta.dct(x, 'dct2', 'f64')\n"
+        "    ran.wait()\n"
+        "    done.wait()\n"
+        f"pool = [threading.Thread(target=work) for _ in range({threads})]\n"
+        "for thread in pool: thread.start()\n"
+        "ran.wait()\n"
+        "print(resident() - before)\n"
+        "done.set()\n"
+        "for thread in pool: thread.join()\n",
+        limit_gib=8,
+    ))
+    assert grown <= threads * cap
+    assert about / 1.5 <= grown <= about * 1.5
