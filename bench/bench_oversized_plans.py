@@ -7,6 +7,7 @@ lengths with the CPU seconds and the peak resident MiB of the child, then how
 each plan ended (the ValueError text, or the signal or timeout that ended it).
 
     python bench/bench_oversized_plans.py [--limit-gib 3] [--timeout 90] [--jobs 3]
+        [--kinds dct1,dst1] [--dtypes f64] [--lengths 2^26,2^27+1]
 """
 
 import argparse
@@ -79,7 +80,11 @@ def main():
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--kinds", default=",".join(KINDS))
     parser.add_argument("--dtypes", default=",".join(DTYPES))
+    parser.add_argument("--lengths", help="comma-separated lengths such as 2^27,2^27+1 in place of the default ones")
     options = parser.parse_args()
+    global LENGTHS
+    if options.lengths:
+        LENGTHS = [(text, eval(text.replace("^", "**"), {})) for text in options.lengths.split(",")]
     limit_bytes = int(options.limit_gib * 2**30)
     kinds = options.kinds.split(",")
     dtypes = options.dtypes.split(",")

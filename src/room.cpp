@@ -23,21 +23,23 @@ bool to_be_had(std::size_t bytes) noexcept {
 }
 
 // Besides its tables a route makes a few objects: executors, their handles,
-// a plan's list of stages, a fixed kernel's cache entry; a few hundred bytes
-// each, a run of split-radix steps some twenty of them (a DCT-II of 2^20:
-// 3 KiB over its tables and scratch).
+// a plan's list of stages, a fixed kernel's cache entry, a few hundred bytes
+// each; a run of split-radix steps, one claim, makes two a step. Without
+// this allowance the probes of bench/plan_memory's sweep fell short of the
+// measured peaks by up to 22 KiB, over a chain of seven claims (a DCT-IV of
+// 524286 points: radices 9, 7, 19 and 3, then radix 2 over a DCT-II of 73).
 constexpr std::size_t objects_bytes = 8 * 1024;
 
 }  // namespace
 
-RoomClaim::RoomClaim(std::size_t tables_bytes) noexcept
-    : held_(0), asked_(0), granted_(false) {
-    const auto bytes = checked_add(tables_bytes, objects_bytes);
-    const auto total = bytes ? checked_add(open_bytes, *bytes) : std::nullopt;
+RoomClaim::RoomClaim(std::size_t bytes) noexcept : held_(0), asked_(0), granted_(false) {
+    const auto own = checked_add(bytes, objects_bytes);
+    const auto total = own ? checked_add(open_bytes, *own) : std::nullopt;
+    // A total that cannot be formed is asked as the largest size, which no allocator gives.
     asked_ = total ? *total : std::numeric_limits<std::size_t>::max();
-    if (asked_ == std::numeric_limits<std::size_t>::max() || !to_be_had(asked_)) return;
+    if (!total || !to_be_had(asked_)) return;
     granted_ = true;
-    held_ = *bytes;
+    held_ = *own;
     open_bytes = asked_;
 }
 

@@ -27,9 +27,10 @@ namespace velta {
 
 class [[nodiscard]] RoomClaim {
 public:
-    // Claims `bytes`: granted when they and the claims open above are to be
-    // had now (asked of the allocator, and the block given back untouched at
-    // once); a claim not granted holds nothing.
+    // Claims `bytes` and an allowance for the route's objects: granted when
+    // they and the claims open above are to be had now (asked of the
+    // allocator, and the block given back untouched at once); a claim not
+    // granted holds nothing.
     explicit RoomClaim(std::size_t bytes) noexcept;
     RoomClaim(RoomClaim&& other) noexcept;
     RoomClaim(const RoomClaim&) = delete;

@@ -223,6 +223,9 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     const auto bytes = checked_mul(n, sizeof(Complex<T>));
     if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
     const auto factors = prime_factors(n);
+    // The direct sums' tables take a few KiB and claim nothing; the other
+    // routes claim their own parts before they plan their inner transforms
+    // (see room.hpp).
     if (factors.size() == 1 && n <= largest_direct_real_prime<T>) {
         const std::size_t h = (n - 1) / 2;
         constexpr std::size_t width = 2 * wide_lanes<T>;
@@ -231,9 +234,6 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         if (!filled) return std::unexpected(filled.error());
         return std::make_unique<const OddRealFft>(n, nullptr, nullptr, nullptr, std::move(direct), 0, wide);
     }
-    // Each route claims its own parts before it plans its inner transforms
-    // (see room.hpp); the direct sums' tables of a prime up to
-    // largest_direct_real_prime are a few KiB.
     if (factors.size() <= 1) {
         // The samples as complex values, the scratch's own part.
         const RoomClaim room(*bytes);

@@ -42,6 +42,13 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
         if (!planned) return std::unexpected(std::move(planned.error()));
         odd = std::move(*planned);
     } else {
+        // The two twiddle tables (2 (n/4 + 1) complex values), claimed until
+        // they are built and before the inner transform is planned (see
+        // room.hpp); the inner transform's scratch is the plan's.
+        const auto tables = checked_mul(n / 4 + 1, 2 * sizeof(Complex<T>));
+        if (!tables) return std::unexpected(EngineError::too_big(n));
+        RoomClaim room(*tables);
+        if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
         // The twiddles' roots of n come first and are offered to the plan's
         // sharing where the inner transform of n/2 (or another part of the
         // plan) can take its own from them: a mixed-radix n/2 when even,
@@ -50,13 +57,6 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
         // needs roots past them, and there they would cost a copy for nothing.
         // (Lengths whose data and scratch could never be had are not factored:
         // their inner plan fails at once.)
-        // The two twiddle tables (2 (n/4 + 1) complex values), claimed until
-        // they are built and before the inner transform is planned (see
-        // room.hpp); the inner transform's scratch is the plan's.
-        const auto tables = checked_mul(n / 4 + 1, 2 * sizeof(Complex<T>));
-        if (!tables) return std::unexpected(EngineError::too_big(n));
-        RoomClaim room(*tables);
-        if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
         const bool offered =
             n % 4 == 0 || (checked_mul(n, sizeof(Complex<T>)) && is_odd_prime(n / 2));
         auto plan_inner = [&]() -> std::expected<void, EngineError> {
