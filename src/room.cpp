@@ -26,8 +26,9 @@ bool to_be_had(std::size_t bytes) noexcept {
 // a plan's list of stages, a fixed kernel's cache entry, a few hundred bytes
 // each; a run of split-radix steps, one claim, makes two a step. Without
 // this allowance the probes of bench/plan_memory's sweep fell short of the
-// measured peaks by up to 22 KiB, over a chain of seven claims (a DCT-IV of
-// 524286 points: radices 9, 7, 19 and 3, then radix 2 over a DCT-II of 73).
+// measured peaks by up to 22 KiB, over a chain of six claims (a DCT-IV of
+// 524286 points: radices 9, 7, 19 and 3, then radix 2 over the FFT-based
+// DCT-II of 73).
 constexpr std::size_t objects_bytes = 8 * 1024;
 
 }  // namespace
