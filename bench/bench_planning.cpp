@@ -8,7 +8,9 @@
 // round, so a busy machine slows them alike. Planning reuses the process-wide
 // kernel cache, as every plan after the first does.
 //
-// Usage: bench_planning [kind] [length ...]
+// Usage: bench_planning [--without-fftw] [kind] [length ...]
+//   --without-fftw: no FFTW column (FFTW_MEASURE plans some lengths, such
+//   as a DCT-I of 2^20, for minutes)
 //   kind: dct1 ... dct8, dst1 ... dst8 (default: every kind that plans)
 //   lengths: default 64 ... 2^20 (powers of two), 100, 509, 1000, 4095, 10007, 65537
 #include <cstdio>
@@ -48,6 +50,8 @@ std::vector<std::size_t> default_lengths() {
     return lengths;
 }
 
+bool with_fftw = true;
+
 struct Row {
     double plan;
     double execute;
@@ -65,7 +69,7 @@ std::optional<Row> time_kind(const Kind& kind, std::size_t n) {
     std::vector<T> fftw_in(n);
     std::vector<T> fftw_out(n);
     // FFTW_MEASURE overwrites the arrays while planning, so plan first.
-    auto fftw_plan = kind.fftw ? bench::Fftw<T>::plan(static_cast<int>(n), 1, fftw_in.data(), fftw_out.data(), *kind.fftw)
+    auto fftw_plan = kind.fftw && with_fftw ? bench::Fftw<T>::plan(static_cast<int>(n), 1, fftw_in.data(), fftw_out.data(), *kind.fftw)
                                : nullptr;
     bench::fill_random<T>(source);
     bench::fill_random<T>(fftw_in);
@@ -99,11 +103,15 @@ std::string cells(const std::optional<Row>& row) {
 
 int main(int argc, char** argv) {
     int first_length = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--without-fftw") == 0) {
+        with_fftw = false;
+        first_length = 2;
+    }
     const Kind* only = nullptr;
-    if (argc > 1) {
+    if (argc > first_length) {
         for (const Kind& kind : kinds)
-            if (std::strcmp(argv[1], kind.name) == 0) only = &kind;
-        if (only) first_length = 2;
+            if (std::strcmp(argv[first_length], kind.name) == 0) only = &kind;
+        if (only) ++first_length;
     }
     std::vector<std::size_t> lengths;
     for (int i = first_length; i < argc; ++i) lengths.push_back(std::strtoul(argv[i], nullptr, 10));

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "memory.hpp"
 #include "util.hpp"
 
 namespace velta {
@@ -31,6 +32,12 @@ bool to_be_had(std::size_t bytes) noexcept {
 // DCT-II of 73).
 constexpr std::size_t objects_bytes = 8 * 1024;
 
+// Claims that come to no more than what a thread keeps in its cache of
+// blocks anyway are not asked of the allocator: such a plan, refused late,
+// would have built no more than that, and the calls cost a short plan up to
+// 8% of its instructions (a DCT-I of 64 points: three claims, 1000 of 14400).
+constexpr std::size_t unprobed_bytes = max_cached_bytes;
+
 }  // namespace
 
 RoomClaim::RoomClaim(std::size_t bytes) noexcept : held_(0), asked_(0), granted_(false) {
@@ -38,7 +45,7 @@ RoomClaim::RoomClaim(std::size_t bytes) noexcept : held_(0), asked_(0), granted_
     const auto total = own ? checked_add(open_bytes, *own) : std::nullopt;
     // A total that cannot be formed is asked as the largest size, which no allocator gives.
     asked_ = total ? *total : std::numeric_limits<std::size_t>::max();
-    if (!total || !to_be_had(asked_)) return;
+    if (!total || (asked_ > unprobed_bytes && !to_be_had(asked_))) return;
     granted_ = true;
     held_ = *own;
     open_bytes = asked_;
