@@ -6,8 +6,8 @@
 // plan needs, which is never touched) is left out of the peak. "probe" is the
 // most the probes asked to have, what was held at the time included: it must
 // cover both the peak while planning and the plan with its scratch, or the
-// line says PROBE SHORT. Plans that need no more than a thread keeps in its
-// cache of blocks are not probed (probe 0).
+// line says PROBE SHORT. Claims that come to at most 1 MiB are not probed:
+// what the probes leave unasked may be that much before the line says so.
 //
 // Usage: plan_memory [kind ...] [--lengths N ...]
 //   kinds: dct1 ... dct8, dst1 ... dst8, mdct, imdct (default: all)
@@ -181,10 +181,10 @@ void measure(const char* kind, const char* precision, Plan plan, std::size_t n) 
     m.running = m.kept + static_cast<double>((*planned)->scratch_length()) / static_cast<double>(n);
     m.probe = counter.probe_reach > start ? static_cast<double>(counter.probe_reach - start) / unit : 0.0;
     const double needed = std::max(m.planning, m.running);
-    // The probe's margin over what was needed, in KiB. Plans of no more than
-    // a thread's cache of blocks are not probed.
+    // The probe's margin over what was needed, in KiB. Claims that come to at
+    // most 1 MiB are not probed: that much may go unasked.
     const double spare = (m.probe - needed) * unit / 1024;
-    const bool short_probe = m.probe < needed && needed * unit > static_cast<double>(velta::max_cached_bytes);
+    const bool short_probe = spare < -1024;
     std::printf("%-6s %-6s %9zu  %-22s planning %6.2f  kept %6.2f  running %6.2f  probe %6.2f  spare %9.1f KiB%s\n",
                 kind, precision, n, m.route.c_str(), m.planning, m.kept, m.running, m.probe, spare,
                 short_probe ? "  PROBE SHORT" : "");

@@ -5,7 +5,6 @@
 #include <new>
 #include <utility>
 
-#include "memory.hpp"
 #include "util.hpp"
 
 namespace velta {
@@ -32,11 +31,12 @@ bool to_be_had(std::size_t bytes) noexcept {
 // DCT-II of 73).
 constexpr std::size_t objects_bytes = 8 * 1024;
 
-// Claims that come to no more than what a thread keeps in its cache of
-// blocks anyway are not asked of the allocator: such a plan, refused late,
-// would have built no more than that, and the calls cost a short plan up to
-// 8% of its instructions (a DCT-I of 64 points: three claims, 1000 of 14400).
-constexpr std::size_t unprobed_bytes = max_cached_bytes;
+// Claims that come to at most 1 MiB are not asked of the allocator: a plan
+// refused that late would have built less than that, and the calls, some 300
+// instructions each, cost a short plan up to 8% of its own (a DCT-I of 64
+// points: three claims, 1000 of 14400), where a plan of 1 MiB takes tens of
+// microseconds to build.
+constexpr std::size_t unprobed_bytes = std::size_t{1} << 20;
 
 }  // namespace
 

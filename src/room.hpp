@@ -30,8 +30,7 @@ public:
     // Claims `bytes` and an allowance for the route's objects: granted when
     // they and the claims open above are to be had now (asked of the
     // allocator, and the block given back untouched at once, unless they come
-    // to no more than a thread's cache of blocks); a claim not granted holds
-    // nothing.
+    // to at most 1 MiB); a claim not granted holds nothing.
     explicit RoomClaim(std::size_t bytes) noexcept;
     RoomClaim(RoomClaim&& other) noexcept;
     RoomClaim(const RoomClaim&) = delete;
