@@ -21,6 +21,7 @@
 #include "mdct/imdct_fft.hpp"
 #include "mdct/mdct_dct4.hpp"
 #include "planners.hpp"
+#include "room.hpp"
 #include "test_executors.hpp"
 
 namespace velta {
@@ -208,6 +209,33 @@ void expect_clean_exit(int (*child)()) {
 constexpr const char* sanitizers_reason =
     "the sanitizers' allocators reserve more address space than the limit, and end the process where an "
     "allocation of a length beyond the memory fails";
+
+// A claim asks for itself and every claim still open on its thread, less what
+// has been built of them; one that ends, or is not granted, leaves the next
+// asking what it would have asked without it.
+TEST(MemoryLimits, ClaimsAskForThemselvesAndTheOpenOnes) {
+    const std::size_t alone = RoomClaim(0).asked();  // the objects' allowance, with nothing open
+    {
+        RoomClaim outer(1000);
+        ASSERT_TRUE(outer.granted());
+        EXPECT_EQ(outer.asked(), alone + 1000);
+        {
+            const RoomClaim inner(2000);
+            EXPECT_EQ(inner.asked(), outer.asked() + alone + 2000);
+        }
+        {
+            const RoomClaim refused(std::numeric_limits<std::size_t>::max() - alone);
+            EXPECT_FALSE(refused.granted());
+            EXPECT_EQ(refused.asked(), std::numeric_limits<std::size_t>::max());
+        }
+        EXPECT_EQ(RoomClaim(3000).asked(), outer.asked() + alone + 3000);
+        outer.built(600);
+        EXPECT_EQ(RoomClaim(3000).asked(), outer.asked() - 600 + alone + 3000);
+    }
+    EXPECT_EQ(RoomClaim(0).asked(), alone);
+    // Samples of the planners' precision; OutOfMemory counts the samples asked.
+    EXPECT_EQ(claim_samples<double>(std::size_t{1} << 62, 3).error(), DctError::size_overflow(std::size_t{1} << 62, 3));
+}
 
 TEST(MemoryLimits, LengthsBeyondTheMemoryFailAtOnce) {
     if (sanitized) GTEST_SKIP() << sanitizers_reason;
