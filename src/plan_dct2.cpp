@@ -97,14 +97,7 @@ Result<ExecutorHandle<T>> plan_dct2(std::size_t n) {
     if (n == 1) return make_executor<Identity<T>>();
     // The cache knows its lengths: an empty handle means no fixed kernel.
     if (auto kernel = cached_dct2_kernel<T>(n); !kernel || *kernel) return kernel;
-    if (std::has_single_bit(n)) {
-        // The whole run of steps, claimed before it is planned (see room.hpp).
-        const auto room = claim_samples<T>(n, split_radix_samples_per_point);
-        if (!room) return fail(room.error());
-        auto inner = plan_dct2_pair<T>(n / 2);
-        if (!inner) return fail(inner.error());
-        return Dct2SplitRadix<T>::create(n, std::move(inner->whole), std::move(inner->half));
-    }
+    if (std::has_single_bit(n)) return plan_split_radix<T>(n, plan_dct2_pair<T>, Dct2SplitRadix<T>::create);
     if (recurrence_chain(n) > longest_recurrence_chain) return Dct2ViaFft<T>::create(n);
     // 6 before 3 and 9, 9 before 3.
     for (std::size_t p : {6, 9, 3, 5, 7, 11, 13}) {

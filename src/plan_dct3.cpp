@@ -45,14 +45,7 @@ Result<ExecutorHandle<T>> plan_dct3(std::size_t n) {
         if (n % r == 0) return plan_odd_radix<T>(r, n);
     }
     // Every power of two up to 64 is a kernel: this is 128 and above.
-    if (std::has_single_bit(n)) {
-        // The whole run of steps, claimed before it is planned (see room.hpp).
-        const auto room = claim_samples<T>(n, split_radix_samples_per_point);
-        if (!room) return fail(room.error());
-        auto inner = plan_dct3_pair<T>(n / 2);
-        if (!inner) return fail(inner.error());
-        return Dct3SplitRadix<T>::create(n, std::move(inner->whole), std::move(inner->half));
-    }
+    if (std::has_single_bit(n)) return plan_split_radix<T>(n, plan_dct3_pair<T>, Dct3SplitRadix<T>::create);
     return Dct3ViaFft<T>::create(n);
 }
 

@@ -2,7 +2,6 @@
 
 #include "kernels/dst2.hpp"
 #include "planners.hpp"
-#include "room.hpp"
 #include "type2/dst_fft.hpp"
 #include "type2/dst_radix3.hpp"
 #include "type2/split_radix.hpp"
@@ -14,14 +13,7 @@ Result<ExecutorHandle<T>> plan_dst2(std::size_t n) {
     if (n == 0) return fail(DctError::zero_sized_dct());
     if (is_dst2_kernel_length(n)) return make_dst2_kernel<T>(n);
     // Split radix over DCT-II halves and quarters.
-    if (n >= 3 && std::has_single_bit(n)) {
-        // The whole run of steps, claimed before it is planned (see room.hpp).
-        const auto room = claim_samples<T>(n, split_radix_samples_per_point);
-        if (!room) return fail(room.error());
-        auto inner = plan_dct2_pair<T>(n / 2);
-        if (!inner) return fail(inner.error());
-        return Dst2SplitRadix<T>::create(n, std::move(inner->whole), std::move(inner->half));
-    }
+    if (n >= 3 && std::has_single_bit(n)) return plan_split_radix<T>(n, plan_dct2_pair<T>, Dst2SplitRadix<T>::create);
     // 12, 15, 18, 21 and 24, over the kernels 4 to 8.
     if (n <= 24 && n % 3 == 0) {
         auto inner = plan_dst2<T>(n / 3);

@@ -12,15 +12,9 @@
 
 #include "error.hpp"
 #include "executor.hpp"
+#include "room.hpp"
 
 namespace velta {
-
-// What a run of split-radix steps from N down takes, in samples a point,
-// claimed before the run is planned (see room.hpp): the step of length L holds
-// L/4 complex twiddles (L/2 samples) and adds L samples to the scratch, its
-// inner executors' scratch after its own; over L = N, N/2, ... that is under
-// N + 2N. The fixed kernels at the run's end are cached, shared by every plan.
-inline constexpr std::size_t split_radix_samples_per_point = 3;
 
 template <class T>
 struct ExecutorPair {
@@ -48,6 +42,23 @@ Result<ExecutorPair<T>> plan_split_radix_pair(std::size_t n, const Cached& cache
     auto whole = step(n, inner->whole, std::move(inner->half));
     if (!whole) return fail(whole.error());
     return ExecutorPair<T>{std::move(*whole), std::move(inner->whole)};
+}
+
+// The split-radix step of the power of two `n` over the run of steps below
+// it: `pair(n / 2)` plans the run (plan_split_radix_pair), `step(n, half,
+// quarter)` builds the step. The whole run is claimed first (see room.hpp):
+// the step of length L holds L/4 complex twiddles (L/2 samples) and adds L
+// samples to the scratch, its inner executors' scratch after its own; over
+// L = N, N/2, ... that is under 3N. The fixed kernels at the run's end are
+// cached, shared by every plan.
+template <class T, class Pair, class Step>
+Result<ExecutorHandle<T>> plan_split_radix(std::size_t n, const Pair& pair, const Step& step) {
+    constexpr std::size_t samples_a_point = 3;
+    const auto room = claim_samples<T>(n, samples_a_point);
+    if (!room) return fail(room.error());
+    auto inner = pair(n / 2);
+    if (!inner) return fail(inner.error());
+    return step(n, std::move(inner->whole), std::move(inner->half));
 }
 
 }  // namespace velta
