@@ -19,6 +19,11 @@ Result<RealToComplexFftHandle<T>> make_r2c_fft(std::size_t n) {
     return std::move(*plan);
 }
 
+template <class T>
+std::size_t complex_fft_claimed_bytes(std::size_t n) {
+    return n == 0 ? 0 : fft::claimed_bytes<T>(n, n);
+}
+
 DctError into_fft_error(DctError error) noexcept {
     try {
         return DctError::fft_error(error.message());
@@ -37,5 +42,7 @@ template Result<ComplexFftHandle<float>> make_complex_fft<float>(std::size_t, bo
 template Result<ComplexFftHandle<double>> make_complex_fft<double>(std::size_t, bool);
 template Result<RealToComplexFftHandle<float>> make_r2c_fft<float>(std::size_t);
 template Result<RealToComplexFftHandle<double>> make_r2c_fft<double>(std::size_t);
+template std::size_t complex_fft_claimed_bytes<float>(std::size_t);
+template std::size_t complex_fft_claimed_bytes<double>(std::size_t);
 
 }  // namespace velta

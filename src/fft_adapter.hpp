@@ -30,6 +30,11 @@ Result<ComplexFftHandle<T>> make_complex_fft(std::size_t n, bool inverse);
 template <class T>
 Result<RealToComplexFftHandle<T>> make_r2c_fft(std::size_t n);
 
+// What the claims of make_complex_fft(n, ...) ask in all (see room.hpp),
+// without building: for a plan that builds before it asks for the FFT.
+template <class T>
+std::size_t complex_fft_claimed_bytes(std::size_t n);
+
 // FftError carrying the message text of `error`; `error` itself where no
 // memory for that text is to be had.
 DctError into_fft_error(DctError error) noexcept;
@@ -42,5 +47,7 @@ extern template Result<ComplexFftHandle<float>> make_complex_fft<float>(std::siz
 extern template Result<ComplexFftHandle<double>> make_complex_fft<double>(std::size_t, bool);
 extern template Result<RealToComplexFftHandle<float>> make_r2c_fft<float>(std::size_t);
 extern template Result<RealToComplexFftHandle<double>> make_r2c_fft<double>(std::size_t);
+extern template std::size_t complex_fft_claimed_bytes<float>(std::size_t);
+extern template std::size_t complex_fft_claimed_bytes<double>(std::size_t);
 
 }  // namespace velta

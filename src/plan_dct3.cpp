@@ -14,13 +14,18 @@
 namespace velta {
 namespace {
 
+// The odd radices, 9 before 3.
+constexpr std::size_t odd_radices[] = {9, 7, 5, 3};
+
+// The own parts of radix r, claimed before the inner DCT-III is planned (see
+// room.hpp), in samples a row of N/r: the scratch's r samples and (r - 1)/2
+// complex twiddles.
+constexpr std::size_t odd_radix_samples_a_row(std::size_t r) { return r + (r - 1); }
+
 // The executor of radix r over an inner DCT-III of length N/r.
 template <class T>
 Result<ExecutorHandle<T>> plan_odd_radix(std::size_t r, std::size_t n) {
-    // Its own parts, claimed before the inner DCT-III is planned (see
-    // room.hpp): the scratch's N samples and (r - 1)/2 complex twiddles a row
-    // of N/r.
-    const auto room = claim_samples<T>(n / r, r + (r - 1));
+    const auto room = claim_samples<T>(n / r, odd_radix_samples_a_row(r));
     if (!room) return fail(room.error());
     auto inner = plan_dct3<T>(n / r);
     if (!inner) return inner;
@@ -40,13 +45,28 @@ Result<ExecutorHandle<T>> plan_dct3(std::size_t n) {
     if (n == 1) return make_executor<Dct3Kernel1<T>>();
     // The cache knows its lengths: an empty handle means no fixed kernel.
     if (auto kernel = cached_dct3_kernel<T>(n); !kernel || *kernel) return kernel;
-    // 9 before 3.
-    for (std::size_t r : {9, 7, 5, 3}) {
+    for (std::size_t r : odd_radices) {
         if (n % r == 0) return plan_odd_radix<T>(r, n);
     }
     // Every power of two up to 64 is a kernel: this is 128 and above.
     if (std::has_single_bit(n)) return plan_split_radix<T>(n, plan_dct3_pair<T>, Dct3SplitRadix<T>::create);
     return Dct3ViaFft<T>::create(n);
+}
+
+// The routes of plan_dct3, which the claims follow. A fixed kernel claims
+// nothing: the bound takes the route its length would take without one, a
+// few allowances more.
+template <class T>
+std::size_t dct3_claimed_bytes(std::size_t n) {
+    if (n <= 1) return 0;
+    for (std::size_t r : odd_radices) {
+        if (n % r == 0) {
+            const std::size_t own = saturating_mul(n / r, odd_radix_samples_a_row(r) * sizeof(T));
+            return saturating_add(claim_cost(own), dct3_claimed_bytes<T>(n / r));
+        }
+    }
+    if (std::has_single_bit(n)) return split_radix_claimed_bytes<T>(n);
+    return Dct3ViaFft<T>::claimed_bytes(n);
 }
 
 template <class T>
@@ -56,6 +76,8 @@ Result<ExecutorPair<T>> plan_dct3_pair(std::size_t n) {
 
 template Result<ExecutorHandle<float>> plan_dct3<float>(std::size_t);
 template Result<ExecutorHandle<double>> plan_dct3<double>(std::size_t);
+template std::size_t dct3_claimed_bytes<float>(std::size_t);
+template std::size_t dct3_claimed_bytes<double>(std::size_t);
 template Result<ExecutorPair<float>> plan_dct3_pair<float>(std::size_t);
 template Result<ExecutorPair<double>> plan_dct3_pair<double>(std::size_t);
 

@@ -33,6 +33,11 @@ Result<ExecutorHandle<T>> plan_dst7(std::size_t n);
 template <class T>
 Result<ExecutorHandle<T>> plan_dct3(std::size_t n);
 
+// What the claims of plan_dct3(n) ask in all (see room.hpp), without
+// building: for a plan that builds before it plans a DCT-III.
+template <class T>
+std::size_t dct3_claimed_bytes(std::size_t n);
+
 // plan_dct3(n) and plan_dct3(n / 2) for a power of two n of at least 2, as plan_dct2_pair.
 template <class T>
 Result<ExecutorPair<T>> plan_dct3_pair(std::size_t n);

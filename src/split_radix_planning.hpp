@@ -44,17 +44,25 @@ Result<ExecutorPair<T>> plan_split_radix_pair(std::size_t n, const Cached& cache
     return ExecutorPair<T>{std::move(*whole), std::move(inner->whole)};
 }
 
-// The split-radix step of the power of two `n` over the run of steps below
-// it: `pair(n / 2)` plans the run (plan_split_radix_pair), `step(n, half,
-// quarter)` builds the step. The whole run is claimed first (see room.hpp):
-// the step of length L holds L/4 complex twiddles (L/2 samples) and adds L
+// The claim of a run of split-radix steps over N, in samples a point: the
+// step of length L holds L/4 complex twiddles (L/2 samples) and adds L
 // samples to the scratch, its inner executors' scratch after its own; over
 // L = N, N/2, ... that is under 3N. The fixed kernels at the run's end are
-// cached, shared by every plan.
+// cached, shared by every plan, and claim nothing.
+inline constexpr std::size_t split_radix_samples_a_point = 3;
+
+// What the claims of plan_split_radix(n, ...) ask in all (see room.hpp).
+template <class T>
+std::size_t split_radix_claimed_bytes(std::size_t n) {
+    return claim_cost(saturating_mul(n, split_radix_samples_a_point * sizeof(T)));
+}
+
+// The split-radix step of the power of two `n` over the run of steps below
+// it: `pair(n / 2)` plans the run (plan_split_radix_pair), `step(n, half,
+// quarter)` builds the step. The whole run is claimed first (see room.hpp).
 template <class T, class Pair, class Step>
 Result<ExecutorHandle<T>> plan_split_radix(std::size_t n, const Pair& pair, const Step& step) {
-    constexpr std::size_t samples_a_point = 3;
-    const auto room = claim_samples<T>(n, samples_a_point);
+    const auto room = claim_samples<T>(n, split_radix_samples_a_point);
     if (!room) return fail(room.error());
     auto inner = pair(n / 2);
     if (!inner) return fail(inner.error());

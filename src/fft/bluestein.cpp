@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "fft/dispatch.hpp"
@@ -29,24 +30,43 @@ BluesteinFft<T>::BluesteinFft(TransformPointer<T> inner, FactorTable<T> chirp, F
       scratch_length_(kernel_.size() + inner_->scratch_length()),
       wide_(wide_copy_enabled()) {}
 
+namespace {
+
+// Bin k < bins takes the chirp at the offsets k - j, -(n-1) ... bins-1: a
+// cyclic convolution of n + bins - 1 terms keeps them from wrapping onto
+// each other. Its length, the smooth m that runs fastest.
+std::optional<std::size_t> convolution_length(std::size_t n, std::size_t bins) {
+    const auto terms = checked_add(n, bins);
+    return terms ? fast_smooth_length(*terms - 1) : std::nullopt;
+}
+
+// Its own parts, claimed before the convolution's transform is planned (see
+// room.hpp): the roots of 2n up to n in double (a temporary, given back
+// before the factor tables are made), the chirp and the kernel in their two
+// forms (2n + 2m values), the inner scratch that divides the kernel (a
+// temporary of the inner transform's scratch, at most 2m) and the scratch's
+// own m.
+template <class T>
+std::optional<std::size_t> own_claim_bytes(std::size_t n, std::size_t m) {
+    const auto kernel_bytes = checked_mul(m, 5 * sizeof(Complex<T>));
+    const auto chirp_bytes = checked_mul(n + 1, sizeof(Complex<double>) + 2 * sizeof(Complex<T>));
+    return kernel_bytes && chirp_bytes ? checked_add(*kernel_bytes, *chirp_bytes) : std::nullopt;
+}
+
+}  // namespace
+
+template <class T>
+std::size_t BluesteinFft<T>::claimed_bytes(std::size_t n, std::size_t bins) {
+    const auto m = convolution_length(n, bins);
+    const auto own_bytes = m ? own_claim_bytes<T>(n, *m) : std::nullopt;
+    if (!own_bytes) return unformable_bytes;
+    return saturating_add(claim_cost(*own_bytes), fft::claimed_bytes<T>(*m, *m));
+}
+
 template <class T>
 std::expected<TransformPointer<T>, EngineError> BluesteinFft<T>::create(std::size_t n, std::size_t bins) {
-    // Bin k < bins takes the chirp at the offsets k - j, -(n-1) ... bins-1:
-    // a cyclic convolution of n + bins - 1 terms keeps them from wrapping
-    // onto each other.
-    const auto terms = checked_add(n, bins);
-    const auto m = terms ? fast_smooth_length(*terms - 1) : std::nullopt;
-    if (!m) return std::unexpected(EngineError::too_big(n));
-
-    // Its own parts, claimed before the convolution's transform is planned
-    // (see room.hpp): the roots of 2n up to n in double (a temporary, given
-    // back before the factor tables are made), the chirp and the kernel in
-    // their two forms (2n + 2m values), the inner scratch that divides the
-    // kernel (a temporary of the inner transform's scratch, at most 2m) and
-    // the scratch's own m.
-    const auto kernel_bytes = checked_mul(*m, 5 * sizeof(Complex<T>));
-    const auto chirp_bytes = checked_mul(n + 1, sizeof(Complex<double>) + 2 * sizeof(Complex<T>));
-    const auto own_bytes = kernel_bytes && chirp_bytes ? checked_add(*kernel_bytes, *chirp_bytes) : std::nullopt;
+    const auto m = convolution_length(n, bins);
+    const auto own_bytes = m ? own_claim_bytes<T>(n, *m) : std::nullopt;
     if (!own_bytes) return std::unexpected(EngineError::too_big(n));
     const RoomClaim room(*own_bytes);
     if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));

@@ -19,6 +19,9 @@ public:
     // Bins 0 ... bins-1 of run()'s output are the DFT's, bins <= n; the
     // others are left unspecified.
     static std::expected<TransformPointer<T>, EngineError> create(std::size_t n, std::size_t bins);
+    // What the claims of create(n, bins) and of the transform it plans ask in
+    // all (see room.hpp), without building.
+    static std::size_t claimed_bytes(std::size_t n, std::size_t bins);
 
     BluesteinFft(TransformPointer<T> inner, FactorTable<T> chirp, FactorTable<T> kernel, std::size_t bins);
 

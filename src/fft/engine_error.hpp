@@ -19,7 +19,7 @@ public:
     // transforms' planners count them.
     template <class T>
     static EngineError no_room(std::size_t asked_bytes) noexcept {
-        return allocation((asked_bytes + sizeof(T) - 1) / sizeof(T));
+        return allocation(asked_bytes / sizeof(T) + (asked_bytes % sizeof(T) != 0));
     }
     // A size computation overflowed the size type for length `n`.
     static EngineError too_big(std::size_t n) noexcept;

@@ -9,8 +9,8 @@ namespace {
 // The trial divisions in U, which holds n: in 32 bits where n fits, whose
 // divisions take about half the time of 64-bit ones.
 template <class U>
-std::vector<std::size_t> factors_of(U n) {
-    std::vector<std::size_t> factors;
+FactorList factors_of(U n) {
+    FactorList factors;
     for (U d = 2; d <= n / d; d += (d == 2 ? 1 : 2))
         while (n % d == 0) {
             factors.push_back(d);
@@ -22,7 +22,7 @@ std::vector<std::size_t> factors_of(U n) {
 
 }  // namespace
 
-std::vector<std::size_t> prime_factors(std::size_t n) {
+FactorList prime_factors(std::size_t n) {
     if (n <= std::numeric_limits<std::uint32_t>::max()) return factors_of(static_cast<std::uint32_t>(n));
     return factors_of(n);
 }

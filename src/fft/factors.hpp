@@ -1,15 +1,46 @@
 // Integer helpers of the planner: prime factors, smooth lengths, primitive roots.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace velta::fft {
 
+// Factors of one size_t, as prime_factors and the planner's orders of passes
+// list them: at most 63 (each at least 2), held in place, so that listing
+// them allocates nothing (an allocation cost a short plan more than the
+// divisions, and a bound of a plan's memory must not fail for want of one).
+class FactorList {
+public:
+    void push_back(std::size_t factor) { values_[count_++] = factor; }
+    void append(std::size_t count, std::size_t factor) {
+        for (std::size_t i = 0; i < count; ++i) push_back(factor);
+    }
+    void erase(const std::size_t* at) {
+        std::copy(at + 1, cend(), begin() + (at - cbegin()));
+        --count_;
+    }
+
+    std::size_t size() const { return count_; }
+    std::size_t front() const { return values_[0]; }
+    std::size_t back() const { return values_[count_ - 1]; }
+    std::size_t* begin() { return values_.data(); }
+    std::size_t* end() { return values_.data() + count_; }
+    const std::size_t* begin() const { return cbegin(); }
+    const std::size_t* end() const { return cend(); }
+    const std::size_t* cbegin() const { return values_.data(); }
+    const std::size_t* cend() const { return values_.data() + count_; }
+
+private:
+    std::array<std::size_t, 64> values_;  // only the first count_ are set
+    std::size_t count_ = 0;
+};
+
 // The prime factors of n >= 1 in rising order, with repetition.
-std::vector<std::size_t> prime_factors(std::size_t n);
+FactorList prime_factors(std::size_t n);
 
 // Whether the odd number n is a prime, by trial division without a list of
 // factors, whose allocation costs a small plan more than the divisions.

@@ -47,10 +47,22 @@ std::expected<TransformPointer<T>, EngineError> plan_forward(std::size_t n);
 template <class T>
 std::expected<TransformPointer<T>, EngineError> plan_first_bins(std::size_t n, std::size_t bins);
 
+// What the claims of plan_first_bins(n, bins) and of the transforms it plans
+// ask in all (see room.hpp), from the rules of its route, without building
+// anything: a bound of what it builds, for a plan that builds before it plans
+// this transform.
+template <class T>
+std::size_t claimed_bytes(std::size_t n, std::size_t bins);
+
+// Whether plan_forward(n) runs Rader's algorithm.
+bool planned_by_rader(std::size_t n);
+
 extern template std::expected<TransformPointer<float>, EngineError> plan_first_bins<float>(std::size_t, std::size_t);
 extern template std::expected<TransformPointer<double>, EngineError> plan_first_bins<double>(std::size_t,
                                                                                              std::size_t);
 extern template std::expected<TransformPointer<float>, EngineError> plan_forward<float>(std::size_t);
 extern template std::expected<TransformPointer<double>, EngineError> plan_forward<double>(std::size_t);
+extern template std::size_t claimed_bytes<float>(std::size_t, std::size_t);
+extern template std::size_t claimed_bytes<double>(std::size_t, std::size_t);
 
 }  // namespace velta::fft

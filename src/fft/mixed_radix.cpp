@@ -143,31 +143,67 @@ std::optional<StageSizes> stage_sizes(std::size_t p, std::size_t ido) {
     return sizes;
 }
 
-}  // namespace
+// What the plan of n with these factors builds of its own: its tables' sizes,
+// those in bytes, and its own claim, which holds besides them the roots of n
+// (a temporary) and the scratch's own n values, n + p beside the largest
+// prime stage p planned inside.
+template <class T>
+struct OwnParts {
+    StageSizes sizes;
+    std::size_t table_bytes;
+    std::size_t claim_bytes;
+};
 
 template <class T>
-std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::size_t n,
-                                                                        const std::vector<std::size_t>& factors) {
+std::optional<OwnParts<T>> own_parts(std::size_t n, const FactorList& factors) {
     StageSizes total;
     for (std::size_t l1 = 1; std::size_t p : factors) {
         const auto sizes = stage_sizes<T>(p, n / (l1 * p));
-        if (!sizes) return std::unexpected(EngineError::too_big(n));
+        if (!sizes) return std::nullopt;
         const auto twiddles = checked_add(total.twiddles, sizes->twiddles);
-        if (!twiddles) return std::unexpected(EngineError::too_big(n));
+        if (!twiddles) return std::nullopt;
         total = {*twiddles, total.constants + sizes->constants, total.coefficient_pairs + sizes->coefficient_pairs};
         l1 *= p;
     }
-    // Its own parts, claimed before a prime stage's transform is planned (see
-    // room.hpp): the roots of n (a temporary), the tables, and the scratch's
-    // own n values, n + p beside the largest prime stage p planned inside.
     const std::size_t largest = *std::max_element(factors.begin(), factors.end());
     const std::size_t scratch_own = n + (largest > largest_butterfly_radix ? largest : 0);
     const auto complex_values = checked_add(n + total.coefficient_pairs, total.twiddles);
     const auto complex_bytes = complex_values ? checked_mul(*complex_values, sizeof(Complex<T>)) : std::nullopt;
     const auto table_bytes = complex_bytes ? checked_add(*complex_bytes, total.constants * sizeof(T)) : std::nullopt;
-    const auto own_bytes = table_bytes ? checked_add(*table_bytes, scratch_own * sizeof(Complex<T>)) : std::nullopt;
-    if (!own_bytes) return std::unexpected(EngineError::too_big(n));
-    RoomClaim room(*own_bytes);
+    const auto claim_bytes = table_bytes ? checked_add(*table_bytes, scratch_own * sizeof(Complex<T>)) : std::nullopt;
+    if (!claim_bytes) return std::nullopt;
+    return OwnParts<T>{total, *table_bytes, *claim_bytes};
+}
+
+// The claimed bytes of the transforms of the prime stages, planned after the
+// tables are built.
+template <class T>
+std::size_t prime_stages_claimed_bytes(const FactorList& factors) {
+    std::size_t bytes = 0;
+    for (std::size_t p : factors)
+        if (p > largest_butterfly_radix) bytes = saturating_add(bytes, claimed_bytes<T>(p, p));
+    return bytes;
+}
+
+}  // namespace
+
+template <class T>
+std::size_t MixedRadixFft<T>::claimed_bytes(std::size_t n, const FactorList& factors) {
+    const auto own = own_parts<T>(n, factors);
+    if (!own) return unformable_bytes;
+    return claim_cost(saturating_add(own->claim_bytes, prime_stages_claimed_bytes<T>(factors)));
+}
+
+template <class T>
+std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::size_t n,
+                                                                        const FactorList& factors) {
+    const auto own = own_parts<T>(n, factors);
+    if (!own) return std::unexpected(EngineError::too_big(n));
+    const StageSizes total = own->sizes;
+    // Its own parts and the prime stages' transforms, claimed before the
+    // tables are built (see room.hpp); each stage's claim is passed on to it.
+    const std::size_t stages_bytes = prime_stages_claimed_bytes<T>(factors);
+    RoomClaim room(saturating_add(own->claim_bytes, stages_bytes));
     if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
 
     // All twiddles are e^(-2 pi i r/n) with r < n; one table serves every stage.
@@ -186,7 +222,8 @@ std::expected<TransformPointer<T>, EngineError> MixedRadixFft<T>::create(std::si
     auto pair_table = allocate_table<Complex<T>>(total.coefficient_pairs);
     if (!pair_table) return std::unexpected(std::move(pair_table.error()));
     tables.coefficient_pairs = std::move(*pair_table);
-    room.built(*table_bytes);
+    room.built(own->table_bytes);
+    room.pass_on(stages_bytes);
 
     std::size_t scratch_length = n;
     std::vector<Stage> stages;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fft/engine_error.hpp"
+#include "fft/factors.hpp"
 #include "fft/forward_transform.hpp"
 #include "memory.hpp"
 
@@ -48,7 +49,10 @@ public:
     // `factors` multiply to n, in the order of the passes; every factor larger
     // than largest_butterfly_radix gets a planned inner transform.
     static std::expected<TransformPointer<T>, EngineError> create(std::size_t n,
-                                                                  const std::vector<std::size_t>& factors);
+                                                                  const FactorList& factors);
+    // What the claims of create(n, factors) and of the transforms it plans
+    // ask in all (see room.hpp), without building.
+    static std::size_t claimed_bytes(std::size_t n, const FactorList& factors);
 
     // `wide`: the processor runs 32-byte vectors.
     MixedRadixFft(std::size_t n, std::vector<Stage> stages, Tables tables, std::size_t scratch_length, bool wide)

@@ -16,7 +16,6 @@
 #include "fft/lanes.hpp"
 #include "fft/mixed_radix.hpp"
 #include "fft/butterflies.hpp"
-#include "fft/rader.hpp"
 #include "fft/roots.hpp"
 #include "fft/tables.hpp"
 #include "room.hpp"
@@ -203,7 +202,38 @@ std::expected<void, EngineError> fill_cosines_and_sines(std::size_t p, std::size
     return {};
 }
 
+// A prime m under Rader's transform, which gives every bin at the cost of
+// half of them: leg 0 runs the legs' transform rather than a second plan of
+// it, unless its pairs are summed directly, which costs less at run time.
+template <class T>
+bool leg_zero_shares_legs(std::size_t m) {
+    return m > largest_direct_real_prime<T> && planned_by_rader(m);
+}
+
+// The factor split off a composite n: the largest factor up to
+// largest_held_radix, whose constants stay in registers, else the least one
+// (255 as 5 x 51: 1.23 -> 1.15 us in double and 1.27 -> 1.06 us in single
+// against 17 x 15; 4095: 13.0 -> 12.5 us).
+std::size_t split_factor(const FactorList& factors) {
+    std::size_t p = factors.front();
+    for (std::size_t factor : factors)
+        if (factor <= largest_held_radix) p = factor;
+    return p;
+}
+
 }  // namespace
+
+template <class T>
+std::size_t OddRealFft<T>::claimed_bytes(std::size_t n) {
+    const auto bytes = checked_mul(n, sizeof(Complex<T>));
+    if (!bytes || !checked_mul(*bytes, 2)) return unformable_bytes;
+    const auto factors = prime_factors(n);
+    if (factors.size() == 1 && n <= largest_direct_real_prime<T>) return 0;
+    if (factors.size() <= 1) return saturating_add(claim_cost(*bytes), fft::claimed_bytes<T>(n, n / 2 + 1));
+    const std::size_t m = n / split_factor(factors);
+    const std::size_t rest_bytes = leg_zero_shares_legs<T>(m) ? 0 : claimed_bytes(m);
+    return saturating_add(claim_cost(saturating_add(2 * *bytes, rest_bytes)), fft::claimed_bytes<T>(m, m));
+}
 
 template <class T>
 OddRealFft<T>::OddRealFft(std::size_t n, TransformPointer<T> owned, const ForwardTransform<T>* whole,
@@ -244,12 +274,7 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         const ForwardTransform<T>& transform = **whole;
         return of_whole(n, std::move(*whole), transform, wide);
     }
-    // The largest factor up to largest_held_radix, whose constants stay in
-    // registers, else the least one (255 as 5 x 51: 1.23 -> 1.15 us in double
-    // and 1.27 -> 1.06 us in single against 17 x 15; 4095: 13.0 -> 12.5 us).
-    std::size_t p = factors.front();
-    for (std::size_t factor : factors)
-        if (factor <= largest_held_radix) p = factor;
+    const std::size_t p = split_factor(factors);
     const std::size_t m = n / p;
     const std::size_t h = (p - 1) / 2;
     // The roots up to h (m - 1) (a temporary), the twiddles (h m complex
@@ -257,15 +282,15 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     // 0 and its bins (h m + m + 1), the cosines and sines (h^2 complex values)
     // and the roots of p they are made from (a temporary): h m < n/2, so at
     // most 2n values.
-    const RoomClaim room(2 * *bytes);
+    // Leg 0's transform is planned after the legs': its claims are claimed
+    // here and passed on to it.
+    const bool shared = leg_zero_shares_legs<T>(m);
+    const std::size_t rest_bytes = shared ? 0 : claimed_bytes(m);
+    RoomClaim room(saturating_add(2 * *bytes, rest_bytes));
     if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
     auto legs = plan_forward<T>(m);
     if (!legs) return std::unexpected(std::move(legs.error()));
-    // A prime m under Rader's transform, which gives every bin at the cost of
-    // half of them: leg 0 runs the legs' transform rather than a second plan
-    // of it, unless its pairs are summed directly, which costs less at run time.
-    const bool shared =
-        m > largest_direct_real_prime<T> && dynamic_cast<const RaderFft<T>*>(legs->get()) != nullptr;
+    room.pass_on(rest_bytes);
     auto rest = shared ? of_whole(m, nullptr, **legs, wide) : create(m, wide);
     if (!rest) return std::unexpected(std::move(rest.error()));
     // Legs 1 ... h, leg 0 (m real values) and its (m+1)/2 bins, then the inner scratch.

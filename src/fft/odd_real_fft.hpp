@@ -37,6 +37,9 @@ public:
     // each in turn to compare them.
     static std::expected<std::unique_ptr<const OddRealFft>, EngineError> create(std::size_t n,
                                                                                 bool wide = wide_copy_enabled());
+    // What the claims of create(n) and of the transforms it plans ask in all
+    // (see room.hpp), without building.
+    static std::size_t claimed_bytes(std::size_t n);
 
     // input: n samples; output: (n+1)/2 bins; scratch: scratch_length() values.
     void run(const T* input, Complex<T>* output, Complex<T>* scratch) const;

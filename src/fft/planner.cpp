@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <new>
 #include <utility>
-#include <vector>
 
 #include "fft/bluestein.hpp"
 #include "fft/factors.hpp"
@@ -11,6 +11,7 @@
 #include "fft/plan_sharing.hpp"
 #include "fft/rader.hpp"
 #include "fft/tables.hpp"
+#include "room.hpp"
 #include "util.hpp"
 
 namespace velta::fft {
@@ -43,9 +44,9 @@ constexpr std::size_t radix4_bytes = 16 * 1024;
 // ns). Beyond the cache, as radix 4 with one radix 8 (or 2) last for an odd
 // count. The last pass gathers its legs across blocks; a power of two there
 // loads them as whole runs.
-void append_twos(std::vector<std::size_t>& order, std::size_t twos, std::size_t bytes) {
+void append_twos(FactorList& order, std::size_t twos, std::size_t bytes) {
     if (bytes >= radix4_bytes) {
-        order.insert(order.end(), twos / 2 - (twos % 2 == 1 && twos >= 3), 4);
+        order.append(twos / 2 - (twos % 2 == 1 && twos >= 3), 4);
         if (twos % 2 == 1) order.push_back(twos >= 3 ? 8 : 2);
         return;
     }
@@ -54,19 +55,19 @@ void append_twos(std::vector<std::size_t>& order, std::size_t twos, std::size_t 
         return;
     }
     if (twos % 3 == 1) {
-        order.insert(order.end(), {4, 4});
+        order.append(2, 4);
         twos -= 4;
     }
     if (twos % 3 == 2) order.push_back(4);
-    order.insert(order.end(), twos / 3, 8);
+    order.append(twos / 3, 8);
 }
 
 // The passes of the mixed-radix transform: the odd primes in rising order,
 // then the twos (see append_twos). In cache, a 3 and a 4 then go as one pass
 // of radix 12 where the 3 stood (see Radix12); beyond it, its twelve legs at
 // strides of a power of two would crowd the sets of the cache as radix 8's do.
-std::vector<std::size_t> pass_order(const std::vector<std::size_t>& primes, std::size_t bytes) {
-    std::vector<std::size_t> order;
+FactorList pass_order(const FactorList& primes, std::size_t bytes) {
+    FactorList order;
     for (std::size_t p : primes)
         if (p != 2) order.push_back(p);
     append_twos(order, static_cast<std::size_t>(std::count(primes.begin(), primes.end(), std::size_t{2})), bytes);
@@ -87,12 +88,21 @@ bool rader_suits(std::size_t p) {
     return factors.back() <= largest_butterfly_radix;
 }
 
+// The bytes of the data of n complex values, where it and a scratch as long
+// could ever be had.
+template <class T>
+std::optional<std::size_t> data_bytes(std::size_t n) {
+    const auto bytes = checked_mul(n, sizeof(Complex<T>));
+    if (!bytes || !checked_mul(*bytes, 2)) return std::nullopt;
+    return bytes;
+}
+
 template <class T>
 std::expected<TransformPointer<T>, EngineError> plan(std::size_t n, std::size_t bins) {
     if (n == 1) return std::make_shared<const SingleValue<T>>();
     // Data and scratch of this length could never be had: fail before factoring n.
-    const auto bytes = checked_mul(n, sizeof(Complex<T>));
-    if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
+    const auto bytes = data_bytes<T>(n);
+    if (!bytes) return std::unexpected(EngineError::too_big(n));
     const auto primes = prime_factors(n);
     if (primes.size() == 1 && n > largest_butterfly_radix)
         return rader_suits(n) ? RaderFft<T>::create(n) : BluesteinFft<T>::create(n, bins);
@@ -100,6 +110,22 @@ std::expected<TransformPointer<T>, EngineError> plan(std::size_t n, std::size_t 
 }
 
 }  // namespace
+
+bool planned_by_rader(std::size_t n) {
+    return n > largest_butterfly_radix && is_odd_prime(n) && rader_suits(n);
+}
+
+// The routes of plan(), which the claims follow.
+template <class T>
+std::size_t claimed_bytes(std::size_t n, std::size_t bins) {
+    if (n == 1) return 0;
+    const auto bytes = data_bytes<T>(n);
+    if (!bytes) return unformable_bytes;
+    const auto primes = prime_factors(n);
+    if (primes.size() == 1 && n > largest_butterfly_radix)
+        return rader_suits(n) ? RaderFft<T>::claimed_bytes(n) : BluesteinFft<T>::claimed_bytes(n, bins);
+    return MixedRadixFft<T>::claimed_bytes(n, pass_order(primes, *bytes));
+}
 
 template <class T>
 std::expected<TransformPointer<T>, EngineError> plan_first_bins(std::size_t n, std::size_t bins) {
@@ -123,5 +149,7 @@ template std::expected<TransformPointer<float>, EngineError> plan_first_bins<flo
 template std::expected<TransformPointer<double>, EngineError> plan_first_bins<double>(std::size_t, std::size_t);
 template std::expected<TransformPointer<float>, EngineError> plan_forward<float>(std::size_t);
 template std::expected<TransformPointer<double>, EngineError> plan_forward<double>(std::size_t);
+template std::size_t claimed_bytes<float>(std::size_t, std::size_t);
+template std::size_t claimed_bytes<double>(std::size_t, std::size_t);
 
 }  // namespace velta::fft

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "fft/dispatch.hpp"
@@ -29,6 +30,29 @@ RaderFft<T>::RaderFft(TransformPointer<T> inner, Table<std::uint32_t> input_orde
       scratch_length_(input_order_.size() + inner_->scratch_length()),
       wide_(wide_copy_enabled()) {}
 
+namespace {
+
+// Its own parts, claimed before the convolution's transform is planned (see
+// room.hpp): the roots of p in double (a temporary), the kernel in its two
+// forms and the inner scratch that divides it (a temporary of the inner
+// transform's scratch, at most 2 (p - 1) values), the scratch's own p - 1
+// values and the two orders of p - 1 indices.
+template <class T>
+std::optional<std::size_t> own_claim_bytes(std::size_t p) {
+    constexpr std::size_t bytes_a_point =
+        sizeof(Complex<double>) + 5 * sizeof(Complex<T>) + 2 * sizeof(std::uint32_t);
+    return checked_mul(p, bytes_a_point);
+}
+
+}  // namespace
+
+template <class T>
+std::size_t RaderFft<T>::claimed_bytes(std::size_t p) {
+    const auto own_bytes = own_claim_bytes<T>(p);
+    if (!own_bytes) return unformable_bytes;
+    return saturating_add(claim_cost(*own_bytes), fft::claimed_bytes<T>(p - 1, p - 1));
+}
+
 template <class T>
 std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t p) {
     const auto prime = static_cast<std::uint32_t>(p);
@@ -36,14 +60,7 @@ std::expected<TransformPointer<T>, EngineError> RaderFft<T>::create(std::size_t 
     if (!root) return std::unexpected(EngineError::no_primitive_root(p));
     const std::size_t convolution_length = p - 1;
 
-    // Its own parts, claimed before the convolution's transform is planned
-    // (see room.hpp): the roots of p in double (a temporary), the kernel in
-    // its two forms and the inner scratch that divides it (a temporary of
-    // the inner transform's scratch, at most 2 (p - 1) values), the scratch's
-    // own p - 1 values and the two orders of p - 1 indices.
-    constexpr std::size_t bytes_a_point =
-        sizeof(Complex<double>) + 5 * sizeof(Complex<T>) + 2 * sizeof(std::uint32_t);
-    const auto own_bytes = checked_mul(p, bytes_a_point);
+    const auto own_bytes = own_claim_bytes<T>(p);
     if (!own_bytes) return std::unexpected(EngineError::too_big(p));
     const RoomClaim room(*own_bytes);
     if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));

@@ -19,6 +19,9 @@ class RaderFft final : public ForwardTransform<T> {
 public:
     // p: an odd prime below 2^32 (so products of residues fit 64 bits).
     static std::expected<TransformPointer<T>, EngineError> create(std::size_t p);
+    // What the claims of create(p) and of the transform it plans ask in all
+    // (see room.hpp), without building.
+    static std::size_t claimed_bytes(std::size_t p);
 
     RaderFft(TransformPointer<T> inner, Table<std::uint32_t> input_order, Table<std::uint32_t> output_order,
              FactorTable<T> kernel);

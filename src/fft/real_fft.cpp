@@ -30,6 +30,26 @@ RealToComplexFft<T>::RealToComplexFft(std::size_t n, TransformPointer<T> inner,
       scratch_length_(odd_ ? odd_->scratch_length() : inner_->scratch_length()),
       wide_(wide_copy_enabled()) {}
 
+namespace {
+
+// Whether the even transform of n builds its twiddles before it plans its
+// inner transform (see create).
+template <class T>
+bool builds_before_inner(std::size_t n) {
+    return n % 4 == 0 || (checked_mul(n, sizeof(Complex<T>)) && is_odd_prime(n / 2));
+}
+
+}  // namespace
+
+template <class T>
+std::size_t RealToComplexFft<T>::claimed_bytes(std::size_t n) {
+    if (n % 2 == 1) return OddRealFft<T>::claimed_bytes(n);
+    const std::size_t twiddle_count = n / 4 + 1;
+    const std::size_t tables = saturating_mul(twiddle_count, 2 * sizeof(Complex<T>));
+    const std::size_t offered = builds_before_inner<T>(n) ? offered_roots_bytes(n, twiddle_count) : 0;
+    return saturating_add(claim_cost(saturating_add(tables, offered)), fft::claimed_bytes<T>(n / 2, n / 2));
+}
+
 template <class T>
 std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToComplexFft<T>::create(std::size_t n) try {
     if (n == 0) return std::unexpected(EngineError::zero_sized());
@@ -42,13 +62,6 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
         if (!planned) return std::unexpected(std::move(planned.error()));
         odd = std::move(*planned);
     } else {
-        // The two twiddle tables (2 (n/4 + 1) complex values), claimed until
-        // they are built and before the inner transform is planned (see
-        // room.hpp); the inner transform's scratch is the plan's.
-        const auto tables = checked_mul(n / 4 + 1, 2 * sizeof(Complex<T>));
-        if (!tables) return std::unexpected(EngineError::too_big(n));
-        RoomClaim room(*tables);
-        if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
         // The twiddles' roots of n come first and are offered to the plan's
         // sharing where the inner transform of n/2 (or another part of the
         // plan) can take its own from them: a mixed-radix n/2 when even,
@@ -57,8 +70,18 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
         // needs roots past them, and there they would cost a copy for nothing.
         // (Lengths whose data and scratch could never be had are not factored:
         // their inner plan fails at once.)
-        const bool offered =
-            n % 4 == 0 || (checked_mul(n, sizeof(Complex<T>)) && is_odd_prime(n / 2));
+        const bool offered = builds_before_inner<T>(n);
+        // The two twiddle tables (2 (n/4 + 1) complex values) and the roots
+        // offered, claimed until they are built (see room.hpp), and where they
+        // are built first the inner transform's claims, passed on to it then;
+        // the inner transform's scratch is the plan's.
+        const std::size_t twiddle_count = n / 4 + 1;
+        const auto tables = checked_mul(twiddle_count, 2 * sizeof(Complex<T>));
+        if (!tables) return std::unexpected(EngineError::too_big(n));
+        const std::size_t own_bytes = saturating_add(*tables, offered ? offered_roots_bytes(n, twiddle_count) : 0);
+        const std::size_t inner_bytes = offered ? fft::claimed_bytes<T>(n / 2, n / 2) : 0;
+        RoomClaim room(saturating_add(own_bytes, inner_bytes));
+        if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
         auto plan_inner = [&]() -> std::expected<void, EngineError> {
             auto planned = plan_forward<T>(n / 2);
             if (!planned) return std::unexpected(std::move(planned.error()));
@@ -67,7 +90,6 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
         };
         if (!offered)
             if (auto planned = plan_inner(); !planned) return std::unexpected(std::move(planned.error()));
-        const std::size_t twiddle_count = n / 4 + 1;
         auto pairs = allocate_table<Complex<T>>(twiddle_count);
         if (!pairs) return std::unexpected(std::move(pairs.error()));
         auto imaginary = allocate_table<Complex<T>>(twiddle_count);
@@ -86,7 +108,8 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
             real_pairs[k] = {v.re, v.re};
             signed_imaginary[k] = {-v.im, v.im};
         }
-        room.built(*tables);
+        room.built(own_bytes);
+        room.pass_on(inner_bytes);
         if (offered)
             if (auto planned = plan_inner(); !planned) return std::unexpected(std::move(planned.error()));
     }

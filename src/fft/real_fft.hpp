@@ -19,6 +19,9 @@ class RealToComplexFft {
 public:
     // Plans length n >= 1; fails (never throws) when tables cannot be allocated.
     static std::expected<std::shared_ptr<const RealToComplexFft>, EngineError> create(std::size_t n);
+    // What the claims of create(n) and of the transforms it plans ask in all
+    // (see room.hpp), without building.
+    static std::size_t claimed_bytes(std::size_t n);
 
     // input: k >= 1 blocks of n samples, left as they are (callers may not
     // count on that); output: k blocks of n/2 + 1 bins. Allocates scratch.

@@ -10,12 +10,17 @@ namespace velta::fft {
 
 namespace {
 
+// The roots up to r = d/8, d/4 (rounded down) or d/2 of the first `size`,
+// each a call's worth of exact fractions; the others follow by symmetry.
+std::size_t evaluated_count(std::uint64_t d, std::size_t size) {
+    const std::uint64_t evaluated_to = d % 8 == 0 ? d / 8 : d % 2 == 0 ? d / 4 : d / 2;
+    return std::min<std::size_t>(size, evaluated_to + 1);
+}
+
 template <class T>
 void fill(std::uint64_t d, std::span<Complex<T>> out, bool offer) {
     const std::size_t size = out.size();
-    // The roots up to r = d/8, d/4 (rounded down) or d/2, each a call's worth of exact fractions.
-    const std::uint64_t evaluated_to = d % 8 == 0 ? d / 8 : d % 2 == 0 ? d / 4 : d / 2;
-    const std::size_t evaluated = std::min<std::size_t>(size, evaluated_to + 1);
+    const std::size_t evaluated = evaluated_count(d, size);
     // w(r) = cos(pi x) - i sin(pi x) at x = 2r/d.
     if (const PlanSharing::RootRun shared = PlanSharing::find_roots(d, evaluated); shared.values != nullptr) {
         for (std::size_t r = 0; r < evaluated; ++r) {
@@ -60,6 +65,10 @@ void fill_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out) {
 template <class T>
 void fill_and_offer_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out) {
     fill(d, out, true);
+}
+
+std::size_t offered_roots_bytes(std::uint64_t d, std::size_t count) {
+    return evaluated_count(d, count) * sizeof(Complex<double>);
 }
 
 template void fill_roots_of_unity<float>(std::uint64_t, std::span<Complex<float>>);

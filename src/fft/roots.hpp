@@ -1,6 +1,7 @@
 // Roots of unity for the engine's tables, from the library's sin/cos of pi x.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -24,6 +25,10 @@ void fill_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out);
 // fill_roots_of_unity, the evaluated roots then offered to the plan's sharing.
 template <class T>
 void fill_and_offer_roots_of_unity(std::uint64_t d, std::span<Complex<T>> out);
+
+// The most bytes fill_and_offer_roots_of_unity(d, out) keeps in the plan's
+// sharing for an `out` of `count` roots: the evaluated roots, in double.
+std::size_t offered_roots_bytes(std::uint64_t d, std::size_t count);
 
 extern template void fill_roots_of_unity<float>(std::uint64_t, std::span<Complex<float>>);
 extern template void fill_roots_of_unity<double>(std::uint64_t, std::span<Complex<double>>);

@@ -7,11 +7,22 @@
 
 namespace velta {
 
+namespace {
+
+// Its own parts, claimed before the FFT is planned (see room.hpp), in samples
+// a point: N complex twiddles and the scratch's N complex values.
+constexpr std::size_t samples_a_point = 4;
+
+}  // namespace
+
+template <class T, TransformType Kind>
+std::size_t Type3ViaFft<T, Kind>::claimed_bytes(std::size_t n) {
+    return saturating_add(claim_cost(saturating_mul(n, samples_a_point * sizeof(T))), complex_fft_claimed_bytes<T>(n));
+}
+
 template <class T, TransformType Kind>
 Result<ExecutorHandle<T>> Type3ViaFft<T, Kind>::create(std::size_t n) {
-    // Its own parts, claimed before the FFT is planned (see room.hpp): N
-    // complex twiddles and the scratch's N complex values.
-    const auto room = claim_samples<T>(n, 4);
+    const auto room = claim_samples<T>(n, samples_a_point);
     if (!room) return fail(room.error());
     auto fft = planned_forward_fft<T>(n);
     if (!fft) return fail(fft.error());

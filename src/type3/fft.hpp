@@ -22,6 +22,9 @@ public:
     // CantCreateUnderlyingFft with the engine's text, OutOfMemory(N) for the
     // twiddles, or SizeOverflow when the scratch length does not fit the size type.
     static Result<ExecutorHandle<T>> create(std::size_t n);
+    // What the claims of create(n) and of its FFT's planning ask in all (see
+    // room.hpp), without building.
+    static std::size_t claimed_bytes(std::size_t n);
 
     Type3ViaFft(std::size_t n, ComplexFftHandle<T> fft, Table<Complex<T>> twiddles, std::size_t scratch_length);
 

@@ -3,8 +3,10 @@
 // (failing_allocation.cpp): while a FailingAllocation lives, it counts the
 // allocations of the calling thread and makes one of them fail as an
 // exhausted heap would (std::bad_alloc, or null from the nothrow forms), or
-// that one and every later one, as a heap that stays exhausted. Other
-// threads, and the thread outside a scope, allocate as usual.
+// that one and every later one, as a heap that stays exhausted. While an
+// AllocationBudget lives, the thread's allocations fail where they would
+// take more bytes than the budget holds. Other threads, and the thread
+// outside a scope, allocate as usual.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +37,24 @@ public:
 
     // Whether the allocation to fail has been reached.
     bool failed() const;
+};
+
+// A heap of `bytes` bytes for the calling thread while the scope lives: an
+// allocation fails (as FailingAllocation's do) when the bytes allocated in
+// the scope and not yet freed, with its own, would exceed the budget. Blocks
+// from before the scope are not counted, nor freed from it. One scope at a
+// time in the process, not nested with a FailingAllocation.
+class AllocationBudget {
+public:
+    explicit AllocationBudget(std::size_t bytes);
+    ~AllocationBudget();
+    AllocationBudget(const AllocationBudget&) = delete;
+    AllocationBudget& operator=(const AllocationBudget&) = delete;
+
+    // The most bytes live at once so far. A block freed before any other
+    // allocation or release, as a probe of what is to be had gives its block
+    // back at once, never counts: it held nothing built.
+    std::size_t peak() const;
 };
 
 // Runs `attempt` once with its first allocation failing, once with its

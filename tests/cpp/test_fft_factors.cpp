@@ -74,7 +74,10 @@ TEST(FftFactors, PrimeFactorsOnBothSidesOf32Bits) {
         {4294967297, {641, 6700417}},
         {600851475143, {71, 839, 1471, 6857}},
     };
-    for (const Case& c : cases) EXPECT_EQ(prime_factors(c.n), c.factors) << c.n;
+    for (const Case& c : cases) {
+        const auto factors = prime_factors(c.n);
+        EXPECT_EQ(std::vector<std::size_t>(factors.begin(), factors.end()), c.factors) << c.n;
+    }
 }
 
 }  // namespace

@@ -18,10 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include "failing_allocation.hpp"
 #include "mdct/imdct_fft.hpp"
 #include "mdct/mdct_dct4.hpp"
+#include "memory.hpp"
 #include "planners.hpp"
 #include "room.hpp"
+#include "slow_tests.hpp"
 #include "test_executors.hpp"
 
 namespace velta {
@@ -235,6 +238,101 @@ TEST(MemoryLimits, ClaimsAskForThemselvesAndTheOpenOnes) {
     EXPECT_EQ(RoomClaim(0).asked(), alone);
     // Samples of the planners' precision; OutOfMemory counts the samples asked.
     EXPECT_EQ(claim_samples<double>(std::size_t{1} << 62, 3).error(), DctError::size_overflow(std::size_t{1} << 62, 3));
+}
+
+// Lengths around 2^16 through the band of every route: their plans take
+// megabytes, past what is granted without asking the allocator. Powers of two
+// and their neighbours; 3 and 5 times one; primes whose transform is Rader's
+// (65521, 65537: p - 1 smooth) or Bluestein's (65647, 65423, 50021); twice a
+// prime; products of large primes (13 * 71^2, 3 * 5 * 17 * 257, 251 * 257);
+// and lengths drawn at random once. Each kind's FFT lengths (2N - 1 to
+// 8N + 4) take these through further routes: 131071 and 131293 are primes,
+// 2 * 49152 - 1 = 197 * 499 splits into two large ones.
+constexpr std::size_t budget_lengths[] = {
+    65536, 65537, 65535, 65539, 65533, 49152, 40960, 65521, 65647, 65423, 50021,
+    2 * 32771, 2 * 39989, 251 * 257, 81517, 38362, 96043, 57101,
+};
+
+// The allowance of objects a refused plan may have made besides the 1 MiB
+// granted without asking: a few claims' worth (see room.cpp).
+constexpr std::size_t built_before_refusal = (std::size_t{1} << 20) + 64 * 1024;
+
+// Under each budget from a quarter of what the plan and a call of it take at
+// their peak to just above it, a plan either plans and then runs within the
+// budget, or is refused with a memory error having built no more than the
+// claims grant without asking. A route that builds a part before it claims
+// the rest builds megabytes before it is refused; one whose claims miss a
+// part of its scratch plans, then cannot run.
+template <class T>
+std::vector<std::string> budget_problems(const char* precision, std::span<const std::size_t> lengths) {
+    std::vector<std::string> problems;
+    for (const Planner<T>& planner : every_planner<T>()) {
+        for (std::size_t n : lengths) {
+            if (planner.even_only && n % 2 == 1) continue;
+            const std::string what = std::string(precision) + " " + planner.name + " N=" + std::to_string(n);
+            // The caller's arrays, allocated before the plan as a caller's would be.
+            std::vector<T> input(2 * n, T(1));
+            std::vector<T> output(2 * n);
+            // A call: in place, or from frames of 2N samples to N coefficients and back.
+            auto run = [&](const DctExecutor<T>& plan) {
+                const std::span<const T> in(input);
+                const std::span<T> out(output);
+                if (planner.name == "MDCT") return plan.execute_out_of_place(in, out.first(n));
+                if (planner.name == "IMDCT") return plan.execute_out_of_place(in.first(n), out);
+                return plan.execute(out.first(n));
+            };
+            auto attempt = [&](std::size_t budget) -> std::string {
+                release_cached_blocks();
+                const testing::AllocationBudget scope(budget);
+                const auto planned = planner.plan(n);
+                if (planned) {
+                    // Claims of at most 1 MiB in all are granted without asking: a plan
+                    // that small may plan in a budget that cannot hold its call.
+                    const auto ran = run(**planned);
+                    if (ran || budget <= built_before_refusal) return "";
+                    return "planned, then its call failed: " + ran.error().diagnostic();
+                }
+                if (!is_memory_error(planned.error())) return planned.error().diagnostic();
+                if (scope.peak() > built_before_refusal)
+                    return "refused after building " + std::to_string(scope.peak()) + " bytes: " +
+                           planned.error().diagnostic();
+                return "";
+            };
+            std::size_t peak = 0;
+            {
+                release_cached_blocks();
+                const testing::AllocationBudget unlimited(std::numeric_limits<std::size_t>::max());
+                const auto planned = planner.plan(n);
+                if (!planned || !run(**planned)) {
+                    problems.push_back(what + ": no plan without a budget");
+                    continue;
+                }
+                peak = unlimited.peak();
+            }
+            // Twelve budgets, each a factor 1.15 above the last: a quarter of the peak to 1.1 times it.
+            for (double budget = peak / 4.0; budget < 1.15 * peak; budget *= 1.15) {
+                if (auto problem = attempt(static_cast<std::size_t>(budget)); !problem.empty()) {
+                    problems.push_back(what + " within " + std::to_string(static_cast<std::size_t>(budget)) +
+                                       " bytes (peak " + std::to_string(peak) + "): " + problem);
+                    break;
+                }
+            }
+        }
+    }
+    return problems;
+}
+
+TEST(MemoryLimits, PlansWithinABudgetPlanAndRunOrAreRefusedBeforeBuilding) {
+    std::vector<std::size_t> lengths(std::begin(budget_lengths), std::end(budget_lengths));
+    // Under the sanitizers, every third length.
+    if (!testing::slow_tests_enabled())
+        std::erase_if(lengths, [&](const std::size_t& n) { return (&n - lengths.data()) % 3 != 0; });
+    auto problems = budget_problems<float>("single", lengths);
+    auto more = budget_problems<double>("double", lengths);
+    problems.insert(problems.end(), more.begin(), more.end());
+    std::string listed;
+    for (const auto& problem : problems) listed += problem + "\n";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << listed;
 }
 
 TEST(MemoryLimits, LengthsBeyondTheMemoryFailAtOnce) {
