@@ -236,8 +236,20 @@ TEST(MemoryLimits, ClaimsAskForThemselvesAndTheOpenOnes) {
         EXPECT_EQ(RoomClaim(3000).asked(), outer.asked() - 600 + alone + 3000);
     }
     EXPECT_EQ(RoomClaim(0).asked(), alone);
+    {
+        // Bytes claimed ahead for an inner part are asked once, then passed on to it.
+        RoomClaim outer(1000);
+        outer.pass_on(400);
+        EXPECT_EQ(RoomClaim(3000).asked(), outer.asked() - 400 + alone + 3000);
+    }
     // Samples of the planners' precision; OutOfMemory counts the samples asked.
     EXPECT_EQ(claim_samples<double>(std::size_t{1} << 62, 3).error(), DctError::size_overflow(std::size_t{1} << 62, 3));
+    // Claims whose sum cannot be formed: SizeOverflow, where the samples asked
+    // once wrapped to "Cannot allocate 0 bytes to vector".
+    for (const std::size_t n : {(std::size_t{1} << 61) - 1, (std::size_t{1} << 62) - 1}) {
+        EXPECT_EQ(plan_transform<double>(TransformType::Dct1, n, Scaling::None).error(), DctError::size_overflow(n, 1));
+        EXPECT_EQ(plan_transform<float>(TransformType::Dct1, n, Scaling::None).error(), DctError::size_overflow(n, 1));
+    }
 }
 
 // Lengths around 2^16 through the band of every route: their plans take

@@ -1,6 +1,10 @@
 """Shared helpers: reference transforms from their definitions, in long double."""
 
 import functools
+import os
+import subprocess
+import sys
+import textwrap
 
 import numpy as np
 import pytest
@@ -119,6 +123,36 @@ def assert_close(actual, expected, dtype):
     scale = max(float(np.max(np.abs(expected))), 1.0) if len(expected) else 1.0
     error = float(np.max(np.abs(np.asarray(actual, dtype=np.longdouble) - expected))) if len(expected) else 0.0
     assert error <= TOLERANCE[dtype] * scale, f"max error {error:.3e} against scale {scale:.3e}"
+
+
+def run_near_the_limit(setup, body, headroom_mib):
+    """What `body` prints, run by a child of this interpreter after `setup`
+    under an address-space limit of what the child has mapped by then and
+    `headroom_mib` MiB more. Both see numpy as np, velta, and grown(), the
+    growth of the child's peak resident memory since the limit, in MiB."""
+    script = textwrap.dedent(
+        """\
+        import resource
+        import numpy as np
+        import velta
+        def status(key):
+            return next(int(line.split()[1]) for line in open("/proc/self/status") if line.startswith(key)) << 10
+        """
+    ) + textwrap.dedent(setup) + textwrap.dedent(
+        f"""\
+        limit = status("VmSize:") + ({headroom_mib} << 20)
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        resident = status("VmRSS:")
+        def grown():
+            return (status("VmHWM:") - resident) >> 20
+        """
+    ) + textwrap.dedent(body)
+    # One BLAS thread: the others' stacks would take address space of the limit.
+    environment = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
+    result = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120,
+                            env=environment)
+    assert result.returncode == 0, result.stderr
+    return result.stdout.strip()
 
 
 @pytest.fixture

@@ -5,7 +5,7 @@ import numpy as np
 import pytest
 
 import velta
-from conftest import DTYPES, PI, assert_close
+from conftest import DTYPES, PI, assert_close, run_near_the_limit
 
 LENGTHS = [4, 6, 8, 10, 12, 256, 480, 1000]
 
@@ -100,3 +100,25 @@ def test_princen_bradley_reconstruction(n, dtype, rng):
         rebuilt[frame] += window * imdct(mdct(window * signal[frame]))
     rebuilt *= numpy_type(2) / numpy_type(n)
     assert_close(rebuilt[n:-n], signal[n:-n], numpy_type)
+
+
+def test_one_shot_is_refused_before_its_plan_is_built():
+    """The one-shot IMDCT of 2^22 doubles makes its result array before its
+    plan, which claims its memory beside it: under each limit it runs, or is
+    refused having touched no more than the converted copy of its input (32
+    MiB), where it once built its plan (128 MiB), then failed for the scratch
+    of its call."""
+    for headroom in range(150, 425, 25):
+        printed = run_near_the_limit(
+            "coefficients = np.ones(2**22)\n",
+            """
+            try:
+                velta.dct(coefficients, "imdct")
+                print("ran", grown())
+            except Exception as error:
+                print(type(error).__name__, grown(), error)
+            """,
+            headroom_mib=headroom,
+        )
+        outcome, grown, *message = printed.split(" ", 2)
+        assert outcome == "ran" or (outcome == "ValueError" and int(grown) <= 40), (headroom, printed)

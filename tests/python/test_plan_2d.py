@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 
 import velta
-from conftest import DTYPES, TOLERANCE, matrix
+from conftest import DTYPES, TOLERANCE, matrix, run_near_the_limit
 
 MULTIPLIER = r"^Size \d+ is assumed to be multiplier of \d+ to execute many DFT, but it wasn't$"
 
@@ -138,6 +138,36 @@ def test_mdct_inside_fails_leaving_the_array_untouched(width_kind, width, height
     with pytest.raises(ValueError, match=MULTIPLIER):
         plan.execute(data)
     assert np.array_equal(data, original)
+
+
+@pytest.mark.parametrize(
+    "width_kind, height_kind, message",
+    [
+        # The row pass runs the MDCT of 8192 from the 2^26 samples of the image:
+        # 2^12 frames of 2^14 samples give 2^25 coefficients, not 2^26.
+        ("mdct", "type2", "Size 67108864 is assumed to be multiplier of 33554432 to execute many DFT, but it wasn't"),
+        # The column pass runs the IMDCT in place, which it refuses: (N, 2N).
+        ("type2", "imdct", "Size 8192 is assumed to be multiplier of 16384 to execute many DFT, but it wasn't"),
+    ],
+)
+def test_mdct_inside_fails_alike_near_the_memory_limit(width_kind, height_kind, message):
+    """An image of 8192 x 8192 doubles (512 MiB) with room for a few MiB more:
+    the call fails as it does with room to spare, before it copies the image
+    or allocates its scratch (which raised a MemoryError without a message)."""
+    printed = run_near_the_limit(
+        f"""
+        plan = velta.DctPlan2D(velta.DctPlan("{width_kind}", 8192), velta.DctPlan("{height_kind}", 8192))
+        image = np.zeros(8192 * 8192)
+        """,
+        """
+        try:
+            plan.execute(image)
+        except Exception as error:
+            print(type(error).__name__, error)
+        """,
+        headroom_mib=100,
+    )
+    assert printed == "ValueError " + message
 
 
 def test_image_size_beyond_32_bits():

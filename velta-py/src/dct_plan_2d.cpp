@@ -1,14 +1,14 @@
 #include "dct_plan_2d.hpp"
 
-#include <algorithm>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "arguments.hpp"
 #include "arrays.hpp"
 #include "dct_plan.hpp"
 #include "executors.hpp"
-#include "memory.hpp"
 
 namespace velta::python {
 namespace {
@@ -37,14 +37,20 @@ constexpr const char* execute_doc =
 constexpr Parameters<2> new_parameters{"DctPlan2D", {"width_plan", "height_plan"}, 2};
 constexpr Parameters<1> execute_parameters{"execute", {"data"}, 1};
 
+// The two plans of a 2-D plan of which one is an MDCT or IMDCT, which cannot
+// map an image onto itself: every call fails (see refusal).
+struct FramePlans {
+    PlanExecutor rows;
+    PlanExecutor columns;
+    bool rows_map_frames;  // the width plan is the MDCT or IMDCT
+};
+
 struct Plan2DRecord {
     Plan2DExecutor executor;
     std::string dtype;  // the width plan's text, exactly as its caller passed it
     std::size_t width;
     std::size_t height;
-    // An MDCT or IMDCT inside cannot map an image onto itself; such a call
-    // fails, and must fail without leaving the caller's image half-written.
-    bool may_fail_midway;
+    std::optional<FramePlans> frame_plans;
 };
 
 struct Plan2DObject {
@@ -93,8 +99,11 @@ PyObject* plan2d_new(PyTypeObject* type, PyObject* args, PyObject* keywords) {
             return raise(PyExc_ValueError, "width_plan and height_plan must have the same dtype");
         auto executor = build_two_dims(width_plan.executor, height_plan.executor);
         if (!executor) return nullptr;
+        std::optional<FramePlans> frame_plans;
+        if (!width_plan.in_place || !height_plan.in_place)
+            frame_plans = FramePlans{width_plan.executor, height_plan.executor, !width_plan.in_place};
         Plan2DRecord record{std::move(*executor), width_plan.dtype, width_plan.length, height_plan.length,
-                            !width_plan.in_place || !height_plan.in_place};
+                            std::move(frame_plans)};
 
         PyObject* self = type->tp_alloc(type, 0);
         if (!self) return nullptr;
@@ -118,13 +127,22 @@ PyObject* plan2d_repr(PyObject* self) {
     });
 }
 
+// The error that a call of a 2-D plan over an MDCT or IMDCT plan returns,
+// found as its executor meets it but without the scratch that executor
+// would allocate first or a copy of the image: the row pass runs the width
+// plan from the image into W H samples, whose sizes a frame executor checks
+// (and refuses, N values being no frame) before anything else; it passes a
+// width plan of another kind, and the column pass then runs the height plan
+// in place, which a frame executor refuses whatever it is given. Nothing is
+// written.
 template <class T>
-Status run_two_dims(const Plan2DRecord& plan, const Executor2DHandle<T>& executor, std::span<T> image) {
-    if (!plan.may_fail_midway) return run_detached([&] { return executor->execute(image); });
-    Table<T> work(image.begin(), image.end());
-    const Status status = run_detached([&] { return executor->execute(work); });
-    if (status) std::copy(work.begin(), work.end(), image.begin());
-    return status;
+DctError refusal(const FramePlans& plans, std::span<T> image) {
+    const Status status =
+        plans.rows_map_frames
+            ? std::get<ExecutorHandle<T>>(plans.rows)->execute_out_of_place_with_scratch(image, image, {})
+            : std::get<ExecutorHandle<T>>(plans.columns)->execute_with_scratch({}, {});
+    if (status) throw InternalFailure("internal error: an MDCT or IMDCT plan took an image as its frames");
+    return status.error();
 }
 
 template <class T>
@@ -140,10 +158,12 @@ PyObject* execute_typed(const Plan2DRecord& plan, const Executor2DHandle<T>& exe
     const auto image = contiguous_data<T>(data);
     if (!image) return raise(PyExc_RuntimeError, "Array must be C-contiguous");
     if (!is_writeable(data)) return raise(PyExc_ValueError, "Array must be writeable");
+    if (plan.frame_plans) return raise_dct_error(refusal<T>(*plan.frame_plans, *image));
     // Our own reference while the lock is released: an array that more than
     // its owner refers to cannot be resized away under the executor.
     const Ref keep_alive(Py_NewRef(data));
-    if (const Status status = run_two_dims(plan, executor, *image); !status) return raise_dct_error(status.error());
+    if (const Status status = run_detached([&] { return executor->execute(*image); }); !status)
+        return raise_dct_error(status.error());
     Py_RETURN_NONE;
 }
 

@@ -29,21 +29,28 @@ constexpr const char* dct_doc =
 
 constexpr Parameters<4> dct_parameters{"dct", {"data", "kind", "dtype", "scaling"}, 1};
 
-// The MDCT and IMDCT change the length: run out of place from a private copy
-// of the input (the converted array itself when nobody else sees it) into a
-// new result array of `output_length` zeros.
+// The MDCT and IMDCT of N coefficients change the length: run out of place
+// from a private copy of the input (the converted array itself when nobody
+// else sees it) into a new result array of `output_length` zeros. Both
+// arrays are made before the plan, which claims its memory beside them: a
+// plan that cannot have it is refused before it is built.
 template <class T>
-PyObject* transform_resizing(PyObject* converted, std::span<const T> input, const ExecutorHandle<T>& executor,
+PyObject* transform_resizing(PyObject* converted, std::span<const T> input, CanonicalKind kind, std::size_t n,
                              std::size_t output_length) {
     Table<T> input_copy;
     if (!is_unshared_array(converted)) {
-        input_copy.assign(input.begin(), input.end());
+        auto copy = try_allocate_table<T>(input.size());
+        if (!copy) return raise_dct_error(copy.error());
+        input_copy = std::move(*copy);
+        std::copy(input.begin(), input.end(), input_copy.begin());
         input = input_copy;
     }
     Ref result(new_zeroed_array<T>(output_length));
     if (!result) return nullptr;
+    const auto executor = build_executor<T>(kind, n, Scaling::None);
+    if (!executor) return nullptr;
     const std::span<T> output = *contiguous_data<T>(result.get());
-    const Status status = run_detached([&] { return executor->execute_out_of_place(input, output); });
+    const Status status = run_detached([&] { return (*executor)->execute_out_of_place(input, output); });
     if (!status) return raise_dct_error(status.error());
     return result.release();
 }
@@ -58,16 +65,12 @@ PyObject* transform_one_shot(Ref converted, CanonicalKind kind, Scaling scaling)
 
     if (kind.family == CanonicalKind::Family::Mdct) {
         if (length % 2 != 0) return raise(PyExc_ValueError, "MDCT input length must be even");
-        const auto executor = build_executor<T>(kind, length / 2, Scaling::None);
-        if (!executor) return nullptr;
-        return transform_resizing<T>(converted.get(), *input, *executor, length / 2);
+        return transform_resizing<T>(converted.get(), *input, kind, length / 2, length / 2);
     }
     if (kind.family == CanonicalKind::Family::Imdct) {
-        const auto executor = build_executor<T>(kind, length, Scaling::None);
-        if (!executor) return nullptr;
         const auto output_length = checked_mul(length, 2);
         if (!output_length) return PyErr_NoMemory();
-        return transform_resizing<T>(converted.get(), *input, *executor, *output_length);
+        return transform_resizing<T>(converted.get(), *input, kind, length, *output_length);
     }
 
     // The result array is the working copy: nobody else sees it until it is
