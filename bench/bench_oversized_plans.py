@@ -5,9 +5,14 @@ planner that eats memory meets the limit, not the machine's out-of-memory
 killer) and a wall-clock timeout. Prints, per precision, a table of kinds by
 lengths with the CPU seconds and the peak resident MiB of the child, then how
 each plan ended (the ValueError text, or the signal or timeout that ended it).
+--held-mib maps that much memory in the child before the plan, untouched, as
+a caller's arrays would be (they count against the limit, not as resident).
+--cases lists calls (kind:length:dtype) in place of the kinds by lengths, a
+row each.
 
     python bench/bench_oversized_plans.py [--limit-gib 3] [--timeout 90] [--jobs 3]
-        [--kinds dct1,dst1] [--dtypes f64] [--lengths 2^26,2^27+1]
+        [--kinds dct1,dst1] [--dtypes f64] [--lengths 2^26,2^27+1] [--held-mib 64]
+        [--cases dct8:2^22:f64,imdct:38669208:f64]
 """
 
 import argparse
@@ -26,8 +31,9 @@ LENGTHS = [("2^40", 2**40), ("3*2^40", 3 * 2**40), ("10^10", 10**10), ("2^62", 2
 DTYPES = ["f32", "f64"]
 
 CHILD = """
-import sys, velta
-kind, n, dtype = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+import mmap, sys, velta
+kind, n, dtype, held = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
+arrays = mmap.mmap(-1, held) if held else None
 try:
     velta.DctPlan(kind, n, dtype)
     print("planned")
@@ -36,12 +42,12 @@ except Exception as e:
 """
 
 
-def run_one(kind, n, dtype, limit_bytes, timeout):
+def run_one(kind, n, dtype, held_bytes, limit_bytes, timeout):
     def limit():
         resource.setrlimit(resource.RLIMIT_AS, (limit_bytes, limit_bytes))
 
     start = time.monotonic()
-    child = subprocess.Popen([sys.executable, "-c", CHILD, kind, str(n), dtype], stdout=subprocess.PIPE,
+    child = subprocess.Popen([sys.executable, "-c", CHILD, kind, str(n), dtype, str(held_bytes)], stdout=subprocess.PIPE,
                              stderr=subprocess.STDOUT, preexec_fn=limit, text=True)
     try:
         out, _ = child.communicate(timeout=timeout)
@@ -64,13 +70,18 @@ def run_one(kind, n, dtype, limit_bytes, timeout):
 
 
 def measure(args):
-    kind, n, dtype, limit_bytes, timeout = args
+    kind, n, dtype, held_bytes, limit_bytes, timeout = args
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    wall, outcome = run_one(kind, n, dtype, limit_bytes, timeout)
+    wall, outcome = run_one(kind, n, dtype, held_bytes, limit_bytes, timeout)
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
     # ru_maxrss of RUSAGE_CHILDREN is the largest child so far: each worker process runs one child.
     return cpu, after.ru_maxrss / 1024, wall, outcome
+
+
+def length(text):
+    """A length written as 2^27+1 or 38669208."""
+    return eval(text.replace("^", "**"), {})
 
 
 def main():
@@ -81,19 +92,34 @@ def main():
     parser.add_argument("--kinds", default=",".join(KINDS))
     parser.add_argument("--dtypes", default=",".join(DTYPES))
     parser.add_argument("--lengths", help="comma-separated lengths such as 2^27,2^27+1 in place of the default ones")
+    parser.add_argument("--held-mib", type=int, default=0)
+    parser.add_argument("--cases", help="comma-separated calls kind:length:dtype, such as dct8:2^22:f64")
     options = parser.parse_args()
     global LENGTHS
     if options.lengths:
-        LENGTHS = [(text, eval(text.replace("^", "**"), {})) for text in options.lengths.split(",")]
+        LENGTHS = [(text, length(text)) for text in options.lengths.split(",")]
     limit_bytes = int(options.limit_gib * 2**30)
+    held_bytes = options.held_mib << 20
     kinds = options.kinds.split(",")
     dtypes = options.dtypes.split(",")
-    jobs = [(kind, n, dtype, limit_bytes, options.timeout) for kind in kinds for _, n in LENGTHS for dtype in dtypes]
+    if options.cases:
+        cases = [case.split(":") for case in options.cases.split(",")]
+        jobs = [(kind, length(text), dtype, held_bytes, limit_bytes, options.timeout) for kind, text, dtype in cases]
+    else:
+        jobs = [(kind, n, dtype, held_bytes, limit_bytes, options.timeout)
+                for kind in kinds for _, n in LENGTHS for dtype in dtypes]
     # One worker process per child, so that RUSAGE_CHILDREN of the worker is that child's alone.
     with concurrent.futures.ProcessPoolExecutor(max_workers=options.jobs, max_tasks_per_child=1) as pool:
         results = dict(zip(jobs, pool.map(measure, jobs)))
-    print(f"address-space limit {options.limit_gib} GiB, timeout {options.timeout} s; "
+    print(f"address-space limit {options.limit_gib} GiB, {options.held_mib} MiB held, timeout {options.timeout} s; "
           "each cell: CPU seconds / peak resident MiB of the child")
+    if options.cases:
+        print("\n| call | CPU s / peak MiB | ends |")
+        print("|---|---|---|")
+        for (kind, text, dtype), job in zip(cases, jobs):
+            cpu, rss, _, outcome = results[job]
+            print(f"| `{kind}` {text} {dtype} | {cpu:.2f} / {rss:.0f} | {outcome} |")
+        return
     for dtype in dtypes:
         print(f"\n{dtype}\n")
         print("| kind | " + " | ".join(name for name, _ in LENGTHS) + " |")
@@ -101,7 +127,7 @@ def main():
         for kind in kinds:
             cells = []
             for _, n in LENGTHS:
-                cpu, rss, _, _ = results[(kind, n, dtype, limit_bytes, options.timeout)]
+                cpu, rss, _, _ = results[(kind, n, dtype, held_bytes, limit_bytes, options.timeout)]
                 cells.append(f"{cpu:.2f} / {rss:.0f}")
             print(f"| {kind} | " + " | ".join(cells) + " |")
     print("\nHow each plan ended:\n")

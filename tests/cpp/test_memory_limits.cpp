@@ -321,8 +321,10 @@ std::vector<std::string> budget_problems(const char* precision, std::span<const 
                 }
                 peak = unlimited.peak();
             }
-            // Twelve budgets, each a factor 1.15 above the last: a quarter of the peak to 1.1 times it.
-            for (double budget = peak / 4.0; budget < 1.15 * peak; budget *= 1.15) {
+            // Budgets a quarter of the peak to just above it, each a factor above the
+            // last: twelve (four under the sanitizers).
+            const double step = testing::slow_tests_enabled() ? 1.15 : 1.6;
+            for (double budget = peak / 4.0; budget < step * peak; budget *= step) {
                 if (auto problem = attempt(static_cast<std::size_t>(budget)); !problem.empty()) {
                     problems.push_back(what + " within " + std::to_string(static_cast<std::size_t>(budget)) +
                                        " bytes (peak " + std::to_string(peak) + "): " + problem);
@@ -335,12 +337,16 @@ std::vector<std::string> budget_problems(const char* precision, std::span<const 
 }
 
 TEST(MemoryLimits, PlansWithinABudgetPlanAndRunOrAreRefusedBeforeBuilding) {
-    std::vector<std::size_t> lengths(std::begin(budget_lengths), std::end(budget_lengths));
-    // Under the sanitizers, every third length.
-    if (!testing::slow_tests_enabled())
-        std::erase_if(lengths, [&](const std::size_t& n) { return (&n - lengths.data()) % 3 != 0; });
-    auto problems = budget_problems<float>("single", lengths);
-    auto more = budget_problems<double>("double", lengths);
+    // Under the sanitizers, every ninth length in each precision, the two precisions apart.
+    auto sample = [](std::size_t first) {
+        std::vector<std::size_t> lengths;
+        const std::size_t step = testing::slow_tests_enabled() ? 1 : 9;
+        for (std::size_t i = testing::slow_tests_enabled() ? 0 : first; i < std::size(budget_lengths); i += step)
+            lengths.push_back(budget_lengths[i]);
+        return lengths;
+    };
+    auto problems = budget_problems<float>("single", sample(0));
+    auto more = budget_problems<double>("double", sample(4));
     problems.insert(problems.end(), more.begin(), more.end());
     std::string listed;
     for (const auto& problem : problems) listed += problem + "\n";
