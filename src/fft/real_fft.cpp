@@ -39,15 +39,22 @@ bool builds_before_inner(std::size_t n) {
     return n % 4 == 0 || (checked_mul(n, sizeof(Complex<T>)) && is_odd_prime(n / 2));
 }
 
+// What the even transform of n builds of its own: the two twiddle tables
+// (2 (n/4 + 1) complex values), and where it builds them first the roots it
+// offers to the plan's sharing.
+template <class T>
+std::size_t own_bytes(std::size_t n) {
+    const std::size_t twiddle_count = n / 4 + 1;
+    const std::size_t tables = saturating_mul(twiddle_count, 2 * sizeof(Complex<T>));
+    return builds_before_inner<T>(n) ? saturating_add(tables, offered_roots_bytes(n, twiddle_count)) : tables;
+}
+
 }  // namespace
 
 template <class T>
 std::size_t RealToComplexFft<T>::claimed_bytes(std::size_t n) {
     if (n % 2 == 1) return OddRealFft<T>::claimed_bytes(n);
-    const std::size_t twiddle_count = n / 4 + 1;
-    const std::size_t tables = saturating_mul(twiddle_count, 2 * sizeof(Complex<T>));
-    const std::size_t offered = builds_before_inner<T>(n) ? offered_roots_bytes(n, twiddle_count) : 0;
-    return saturating_add(claim_cost(saturating_add(tables, offered)), fft::claimed_bytes<T>(n / 2, n / 2));
+    return saturating_add(claim_cost(own_bytes<T>(n)), fft::claimed_bytes<T>(n / 2, n / 2));
 }
 
 template <class T>
@@ -71,16 +78,13 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
         // (Lengths whose data and scratch could never be had are not factored:
         // their inner plan fails at once.)
         const bool offered = builds_before_inner<T>(n);
-        // The two twiddle tables (2 (n/4 + 1) complex values) and the roots
-        // offered, claimed until they are built (see room.hpp), and where they
-        // are built first the inner transform's claims, passed on to it then;
-        // the inner transform's scratch is the plan's.
-        const std::size_t twiddle_count = n / 4 + 1;
-        const auto tables = checked_mul(twiddle_count, 2 * sizeof(Complex<T>));
-        if (!tables) return std::unexpected(EngineError::too_big(n));
-        const std::size_t own_bytes = saturating_add(*tables, offered ? offered_roots_bytes(n, twiddle_count) : 0);
+        // Its own parts, claimed until they are built (see room.hpp), and
+        // where they are built first the inner transform's claims, passed on
+        // to it then; the inner transform's scratch is the plan's.
+        const std::size_t own = own_bytes<T>(n);
+        if (own == unformable_bytes) return std::unexpected(EngineError::too_big(n));
         const std::size_t inner_bytes = offered ? fft::claimed_bytes<T>(n / 2, n / 2) : 0;
-        RoomClaim room(saturating_add(own_bytes, inner_bytes));
+        RoomClaim room(saturating_add(own, inner_bytes));
         if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
         auto plan_inner = [&]() -> std::expected<void, EngineError> {
             auto planned = plan_forward<T>(n / 2);
@@ -90,6 +94,7 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
         };
         if (!offered)
             if (auto planned = plan_inner(); !planned) return std::unexpected(std::move(planned.error()));
+        const std::size_t twiddle_count = n / 4 + 1;
         auto pairs = allocate_table<Complex<T>>(twiddle_count);
         if (!pairs) return std::unexpected(std::move(pairs.error()));
         auto imaginary = allocate_table<Complex<T>>(twiddle_count);
@@ -108,7 +113,7 @@ std::expected<std::shared_ptr<const RealToComplexFft<T>>, EngineError> RealToCom
             real_pairs[k] = {v.re, v.re};
             signed_imaginary[k] = {-v.im, v.im};
         }
-        room.built(own_bytes);
+        room.built(own);
         room.pass_on(inner_bytes);
         if (offered)
             if (auto planned = plan_inner(); !planned) return std::unexpected(std::move(planned.error()));
