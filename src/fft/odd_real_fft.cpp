@@ -163,6 +163,44 @@ VELTA_FFT_INLINE void real_pass(const typename OddRealFft<T>::Split& split, cons
     for (; i < radix.m; ++i) first_pass_at<T>(radix, x, real_leg, legs, i);
 }
 
+// The first pass by the complex DFT of p: columns i and i+1 as the real and
+// imaginary parts of one sequence, whose DFT Z holds both columns' sums,
+// (Z[r] + conj Z[p-r]) / 2 and (Z[r] - conj Z[p-r]) / 2i; an odd last column
+// alone. `work` holds p values and the transform's scratch.
+template <class T>
+void transformed_pass(const typename OddRealFft<T>::Split& split, const T* x, T* real_leg, Complex<T>* legs,
+                      Complex<T>* work) {
+    const std::size_t p = split.p;
+    const std::size_t m = split.m;
+    const std::size_t h = (p - 1) / 2;
+    const ForwardTransform<T>& columns = *split.columns;
+    Complex<T>* column_scratch = work + p;
+    auto to_leg = [&](std::size_t r, std::size_t i, Complex<T> sum) {
+        const std::size_t at = (r - 1) * m + i;
+        legs[at] = sum * Complex<T>{split.twiddle_re[at], split.twiddle_im[at]};
+    };
+    std::size_t i = 0;
+    for (; i + 2 <= m; i += 2) {
+        for (std::size_t j = 0; j < p; ++j) work[j] = {x[i + m * j], x[i + 1 + m * j]};
+        columns.run(work, column_scratch);
+        real_leg[i] = work[0].re;
+        real_leg[i + 1] = work[0].im;
+        for (std::size_t r = 1; r <= h; ++r) {
+            const Complex<T> a = work[r];
+            const Complex<T> b = work[p - r].conj();
+            to_leg(r, i, (a + b) * T(0.5));
+            const Complex<T> difference = a - b;
+            to_leg(r, i + 1, {difference.im * T(0.5), -difference.re * T(0.5)});
+        }
+    }
+    if (i < m) {
+        for (std::size_t j = 0; j < p; ++j) work[j] = {x[i + m * j], T(0)};
+        columns.run(work, column_scratch);
+        real_leg[i] = work[0].re;
+        for (std::size_t r = 1; r <= h; ++r) to_leg(r, i, work[r]);
+    }
+}
+
 // cos and sin of 2 pi jr/p at [(j-1) row + r-1] for j, r = 1 ... (p-1)/2, the
 // rest of each row 0: the products jr mod p index one table of the p-th roots.
 template <class T>
@@ -218,15 +256,40 @@ OddRealFft<T>::OddRealFft(std::size_t n, TransformPointer<T> owned, const Forwar
       wide_(wide) {}
 
 template <class T>
+OddRealRoute odd_real_route(std::size_t n) {
+    using Kind = OddRealRoute::Kind;
+    const auto factors = prime_factors(n);
+    if (factors.size() == 1 && n <= largest_direct_real_prime<T>) return {Kind::direct};
+    if (factors.size() <= 1) return {Kind::whole};
+    // The largest factor up to largest_held_radix, whose constants stay in
+    // registers, else the least one (255 as 5 x 51: 1.23 -> 1.15 us in double
+    // and 1.27 -> 1.06 us in single against 17 x 15; 4095: 13.0 -> 12.5 us).
+    std::size_t p = factors.front();
+    for (std::size_t factor : factors)
+        if (factor <= largest_held_radix) p = factor;
+    return {p <= largest_summed_radix<T> ? Kind::summed_split : Kind::transformed_split, p};
+}
+
+template <class T>
 std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::create(std::size_t n, bool wide) try {
     // Samples and scratch of this length could never be had: fail before factoring n.
     const auto bytes = checked_mul(n, sizeof(Complex<T>));
     if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
-    const auto factors = prime_factors(n);
+    return create(n, odd_real_route<T>(n), wide);
+} catch (const std::bad_alloc&) {
+    return std::unexpected(EngineError::allocation(sizeof(Complex<T>) * n));
+}
+
+template <class T>
+std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::create(std::size_t n,
+                                                                                      OddRealRoute route,
+                                                                                      bool wide) try {
+    const auto bytes = checked_mul(n, sizeof(Complex<T>));
+    if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
     // The direct sums' tables take a few KiB and claim nothing; the other
     // routes claim their own parts before they plan their inner transforms
     // (see room.hpp).
-    if (factors.size() == 1 && n <= largest_direct_real_prime<T>) {
+    if (route.kind == OddRealRoute::Kind::direct) {
         const std::size_t h = (n - 1) / 2;
         constexpr std::size_t width = 2 * wide_lanes<T>;
         auto direct = std::make_unique<Direct>(Direct{(h + width - 1) / width * width, {}, {}});
@@ -234,7 +297,7 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         if (!filled) return std::unexpected(filled.error());
         return std::make_unique<const OddRealFft>(n, nullptr, nullptr, nullptr, std::move(direct), 0, wide);
     }
-    if (factors.size() <= 1) {
+    if (route.kind == OddRealRoute::Kind::whole) {
         // The samples as complex values, the scratch's own part.
         const RoomClaim room(*bytes);
         if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
@@ -244,19 +307,16 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         const ForwardTransform<T>& transform = **whole;
         return of_whole(n, std::move(*whole), transform, wide);
     }
-    // The largest factor up to largest_held_radix, whose constants stay in
-    // registers, else the least one (255 as 5 x 51: 1.23 -> 1.15 us in double
-    // and 1.27 -> 1.06 us in single against 17 x 15; 4095: 13.0 -> 12.5 us).
-    std::size_t p = factors.front();
-    for (std::size_t factor : factors)
-        if (factor <= largest_held_radix) p = factor;
+    const bool summed = route.kind == OddRealRoute::Kind::summed_split;
+    const std::size_t p = route.p;
     const std::size_t m = n / p;
     const std::size_t h = (p - 1) / 2;
     // The roots up to h (m - 1) (a temporary), the twiddles (h m complex
     // values, as their real and imaginary parts), the scratch's own legs, leg
-    // 0 and its bins (h m + m + 1), the cosines and sines (h^2 complex values)
-    // and the roots of p they are made from (a temporary): h m < n/2, so at
-    // most 2n values.
+    // 0 and its bins (h m + m + 1), and for a summed pass the cosines and
+    // sines (h^2 complex values) and the roots of p they are made from (a
+    // temporary), for a transformed one the p values of a pair of columns:
+    // h m < n/2, so at most 2n values.
     const RoomClaim room(2 * *bytes);
     if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
     auto legs = plan_forward<T>(m);
@@ -268,14 +328,27 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         m > largest_direct_real_prime<T> && dynamic_cast<const RaderFft<T>*>(legs->get()) != nullptr;
     auto rest = shared ? of_whole(m, nullptr, **legs, wide) : create(m, wide);
     if (!rest) return std::unexpected(std::move(rest.error()));
+    TransformPointer<T> columns;
+    std::size_t column_work = 0;
+    if (!summed) {
+        auto planned = plan_forward<T>(p);
+        if (!planned) return std::unexpected(std::move(planned.error()));
+        columns = std::move(*planned);
+        const auto work = checked_add(p, columns->scratch_length());
+        if (!work) return std::unexpected(EngineError::too_big(n));
+        column_work = *work;
+    }
     // Legs 1 ... h, leg 0 (m real values) and its (m+1)/2 bins, then the inner scratch.
-    const std::size_t inner = std::max((*legs)->scratch_length(), (*rest)->scratch_length());
+    const std::size_t inner = std::max({(*legs)->scratch_length(), (*rest)->scratch_length(), column_work});
     const auto scratch = checked_add(h * m + m + 1, inner);
     if (!scratch) return std::unexpected(EngineError::too_big(n));
 
-    auto split = std::make_unique<Split>(Split{p, m, std::move(*legs), std::move(*rest), {}, {}, {}, {}});
-    const auto filled = fill_cosines_and_sines<T>(p, h, split->cosines, split->sines);
-    if (!filled) return std::unexpected(filled.error());
+    auto split =
+        std::make_unique<Split>(Split{p, m, std::move(*legs), std::move(*rest), std::move(columns), {}, {}, {}, {}});
+    if (summed) {
+        const auto filled = fill_cosines_and_sines<T>(p, h, split->cosines, split->sines);
+        if (!filled) return std::unexpected(filled.error());
+    }
     // Every twiddle is e^(-2 pi i q/n) with q = r i <= h (m - 1).
     auto roots = allocate_table<Complex<T>>(h * (m - 1) + 1);
     if (!roots) return std::unexpected(std::move(roots.error()));
@@ -366,15 +439,19 @@ void OddRealFft<T>::run_split(const T* input, Complex<T>* output, Complex<T>* sc
     T* real_leg = reinterpret_cast<T*>(legs + h * m);
     Complex<T>* leg_bins = legs + h * m + (m + 1) / 2;
     Complex<T>* work = leg_bins + (m + 1) / 2;
-    run_copy(wide_, [&](auto wide_copy) {
-        using Vector = typename Lanes<T, decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>>::Vector;
-        switch (p) {
-            case 3: real_pass<Vector, 3>(split, input, real_leg, legs); break;
-            case 5: real_pass<Vector, 5>(split, input, real_leg, legs); break;
-            case 7: real_pass<Vector, 7>(split, input, real_leg, legs); break;
-            default: real_pass<Vector, 0>(split, input, real_leg, legs);
-        }
-    });
+    if (split.columns) {
+        transformed_pass(split, input, real_leg, legs, work);
+    } else {
+        run_copy(wide_, [&](auto wide_copy) {
+            using Vector = typename Lanes<T, decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>>::Vector;
+            switch (p) {
+                case 3: real_pass<Vector, 3>(split, input, real_leg, legs); break;
+                case 5: real_pass<Vector, 5>(split, input, real_leg, legs); break;
+                case 7: real_pass<Vector, 7>(split, input, real_leg, legs); break;
+                default: real_pass<Vector, 0>(split, input, real_leg, legs);
+            }
+        });
+    }
     for (std::size_t r = 1; r <= h; ++r) split.legs->run(legs + (r - 1) * m, work);
     split.rest->run(real_leg, leg_bins, work);
     // Bin r + p k is bin k of leg r; for r > h, the conjugate of bin m-1-k of leg p-r.
@@ -387,6 +464,8 @@ void OddRealFft<T>::run_split(const T* input, Complex<T>* output, Complex<T>* sc
     }
 }
 
+template OddRealRoute odd_real_route<float>(std::size_t);
+template OddRealRoute odd_real_route<double>(std::size_t);
 template class OddRealFft<float>;
 template class OddRealFft<double>;
 

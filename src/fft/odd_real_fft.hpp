@@ -21,7 +21,8 @@ namespace velta::fft {
 // the real transform of m; of the others, y_(p-r) = conj y_r, so only
 // r = 1 ... (p-1)/2 go through the complex transform of m. n prime up to
 // largest_direct_real_prime<T> sums its symmetric pairs directly (see Direct); a
-// larger prime (or 1) runs the complex transform of its samples.
+// larger prime (or 1) runs the complex transform of its samples (see
+// odd_real_route for the rest).
 // The largest prime whose real transform sums its pairs directly, in
 // (n-1)^2/2 products along vectors of the bins, rather than through the
 // complex transform of n; single precision, twice as many values to a
@@ -30,12 +31,44 @@ namespace velta::fft {
 template <class T>
 inline constexpr std::size_t largest_direct_real_prime = sizeof(T) < sizeof(double) ? 127 : 97;
 
+// The largest factor p of a split whose first pass sums each column's p terms
+// directly, about p/2 products a sample, rather than running the complex DFT
+// of p over two columns at a time, O(log p) a sample. Measured (ns per sample,
+// summed / transformed split, n = p m with m of 3, 5 and 7 about 2^17 / p and
+// 2^20 / p; bench_odd_real_routes): in double 37: 6.8 / 7.3 and 9.1 / 10.2,
+// 47: 7.5 / 9.5 and 11.5 / 11.7, 53: 7.0 / 7.0 and 12.5 / 10.9, 61: 8.6 /
+// 7.2 and 14.5 / 11.2, 101: 11.7 / 6.6, 1009: 121 / 7.7, 10007: 1956 / 27; in
+// single 67: 4.5 / 4.8 and 5.3 / 6.1, 71: 4.4 / 5.2 and 8.3 / 7.6, 89: 5.3 /
+// 3.9 and 7.8 / 5.9, 1009: 66 / 4.4. The complex transform of all n samples
+// took 2 to 2.5 times the transformed split's time at every p from 11 to 10^4.
+template <class T>
+inline constexpr std::size_t largest_summed_radix = sizeof(T) < sizeof(double) ? 67 : 47;
+
+// How the transform of n runs: its prime pairs summed directly (`direct`), the
+// complex transform of its samples (`whole`), or a split of n = p m whose
+// first pass sums each column's p terms directly (`summed_split`) or runs the
+// complex DFT of p over two columns at a time (`transformed_split`).
+struct OddRealRoute {
+    enum class Kind { direct, whole, summed_split, transformed_split };
+    Kind kind;
+    std::size_t p = 0;  // the factor split off
+};
+
+// The route create(n) takes, from n alone: its memory can be reckoned from
+// it before anything is built.
+template <class T>
+OddRealRoute odd_real_route(std::size_t n);
+
 template <class T>
 class OddRealFft {
 public:
     // `wide`: the copy of the real pass that runs (see run_copy); tests pick
     // each in turn to compare them.
     static std::expected<std::unique_ptr<const OddRealFft>, EngineError> create(std::size_t n,
+                                                                                bool wide = wide_copy_enabled());
+    // The same along a given route (a split's p a prime factor of n); inner
+    // transforms take their own. Benchmarks and tests compare routes with it.
+    static std::expected<std::unique_ptr<const OddRealFft>, EngineError> create(std::size_t n, OddRealRoute route,
                                                                                 bool wide = wide_copy_enabled());
 
     // input: n samples; output: (n+1)/2 bins; scratch: scratch_length() values.
@@ -47,7 +80,9 @@ public:
         std::size_t m;
         TransformPointer<T> legs;               // complex DFT of m
         std::unique_ptr<const OddRealFft> rest;  // real DFT of m, for leg 0
-        // cos and sin of 2 pi jr/p at [(r-1) h + (j-1)], h = (p-1)/2.
+        // The complex DFT of p for a transformed first pass, else null.
+        TransformPointer<T> columns;
+        // The summed first pass's cos and sin of 2 pi jr/p at [(r-1) h + (j-1)], h = (p-1)/2.
         Table<T> cosines;
         Table<T> sines;
         // e^(-2 pi i r i/n) at [(r-1) m + i], r <= h, as real and imaginary parts.
@@ -66,7 +101,10 @@ public:
         Table<T> sines;
     };
 
-    // `whole`: the complex transform of a larger prime n or 1, owned by this
+    // The split of n, or null on the direct and whole routes: tests walk the plan by it.
+    const Split* split() const { return split_.get(); }
+
+    // `whole`: the complex transform of n on the whole route, owned by this
     // plan when `owned` holds it, else by the plan that holds this one.
     OddRealFft(std::size_t n, TransformPointer<T> owned, const ForwardTransform<T>* whole, std::unique_ptr<Split> split,
                std::unique_ptr<Direct> direct, std::size_t scratch_length, bool wide);
@@ -80,8 +118,8 @@ private:
 
     std::size_t n_;
     TransformPointer<T> owned_;
-    const ForwardTransform<T>* whole_;  // n a larger prime or 1
-    std::unique_ptr<Split> split_;      // n composite
+    const ForwardTransform<T>* whole_;  // the whole route
+    std::unique_ptr<Split> split_;      // n split
     std::unique_ptr<Direct> direct_;    // n a prime up to largest_direct_real_prime<T>
     std::size_t scratch_length_;
     bool wide_;  // the processor runs 32-byte vectors
