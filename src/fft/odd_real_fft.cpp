@@ -163,41 +163,55 @@ VELTA_FFT_INLINE void real_pass(const typename OddRealFft<T>::Split& split, cons
     for (; i < radix.m; ++i) first_pass_at<T>(radix, x, real_leg, legs, i);
 }
 
+// Pairs of columns a block of the transformed first pass takes at once, at
+// most half of the m columns: rows of 16 samples read whole, where pairs one
+// by one read p cache lines (and as many pages) for 2 samples of each (DCT-II
+// of 2999 x 3001: 53.4 -> 38.9 ns a sample in double, 33.4 -> 22.7 in single;
+// 1009 x 1013: 34.8 -> 21.8 and 17.8 -> 10.9; 4 pairs gained less, 16 no more).
+std::size_t pairs_in_block(std::size_t m) {
+    return std::min<std::size_t>(8, (m + 1) / 2);
+}
+
 // The first pass by the complex DFT of p: columns i and i+1 as the real and
 // imaginary parts of one sequence, whose DFT Z holds both columns' sums,
 // (Z[r] + conj Z[p-r]) / 2 and (Z[r] - conj Z[p-r]) / 2i; an odd last column
-// alone. `work` holds p values and the transform's scratch.
+// with zeros. A block of pairs at a time, so that each row of x is read in
+// runs and each leg written in runs. `work` holds pairs_in_block(m) p values
+// and the transform's scratch.
 template <class T>
 void transformed_pass(const typename OddRealFft<T>::Split& split, const T* x, T* real_leg, Complex<T>* legs,
                       Complex<T>* work) {
     const std::size_t p = split.p;
     const std::size_t m = split.m;
     const std::size_t h = (p - 1) / 2;
-    const ForwardTransform<T>& columns = *split.columns;
-    Complex<T>* column_scratch = work + p;
-    auto to_leg = [&](std::size_t r, std::size_t i, Complex<T> sum) {
-        const std::size_t at = (r - 1) * m + i;
-        legs[at] = sum * Complex<T>{split.twiddle_re[at], split.twiddle_im[at]};
-    };
-    std::size_t i = 0;
-    for (; i + 2 <= m; i += 2) {
-        for (std::size_t j = 0; j < p; ++j) work[j] = {x[i + m * j], x[i + 1 + m * j]};
-        columns.run(work, column_scratch);
-        real_leg[i] = work[0].re;
-        real_leg[i + 1] = work[0].im;
-        for (std::size_t r = 1; r <= h; ++r) {
-            const Complex<T> a = work[r];
-            const Complex<T> b = work[p - r].conj();
-            to_leg(r, i, (a + b) * T(0.5));
-            const Complex<T> difference = a - b;
-            to_leg(r, i + 1, {difference.im * T(0.5), -difference.re * T(0.5)});
+    const std::size_t block = pairs_in_block(m);
+    Complex<T>* column_scratch = work + block * p;
+    for (std::size_t first = 0; first < m; first += 2 * block) {
+        const std::size_t count = std::min(2 * block, m - first);
+        const std::size_t pairs = (count + 1) / 2;
+        for (std::size_t j = 0; j < p; ++j) {
+            const T* row = x + first + m * j;
+            for (std::size_t c = 0; c + 1 < count; c += 2) work[c / 2 * p + j] = {row[c], row[c + 1]};
+            if (count % 2 == 1) work[count / 2 * p + j] = {row[count - 1], T(0)};
         }
-    }
-    if (i < m) {
-        for (std::size_t j = 0; j < p; ++j) work[j] = {x[i + m * j], T(0)};
-        columns.run(work, column_scratch);
-        real_leg[i] = work[0].re;
-        for (std::size_t r = 1; r <= h; ++r) to_leg(r, i, work[r]);
+        for (std::size_t pair = 0; pair < pairs; ++pair) split.columns->run(work + pair * p, column_scratch);
+        for (std::size_t c = 0; c < count; ++c) {
+            const Complex<T> sum = work[c / 2 * p];
+            real_leg[first + c] = c % 2 == 0 ? sum.re : sum.im;
+        }
+        for (std::size_t r = 1; r <= h; ++r) {
+            const std::size_t at = (r - 1) * m + first;
+            for (std::size_t c = 0; c < count; c += 2) {
+                const Complex<T>* z = work + c / 2 * p;
+                const Complex<T> a = z[r];
+                const Complex<T> b = z[p - r].conj();
+                const Complex<T> difference = a - b;
+                legs[at + c] = (a + b) * T(0.5) * Complex<T>{split.twiddle_re[at + c], split.twiddle_im[at + c]};
+                if (c + 1 < count)
+                    legs[at + c + 1] = Complex<T>{difference.im * T(0.5), -difference.re * T(0.5)} *
+                                       Complex<T>{split.twiddle_re[at + c + 1], split.twiddle_im[at + c + 1]};
+            }
+        }
     }
 }
 
@@ -315,8 +329,8 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     // values, as their real and imaginary parts), the scratch's own legs, leg
     // 0 and its bins (h m + m + 1), and for a summed pass the cosines and
     // sines (h^2 complex values) and the roots of p they are made from (a
-    // temporary), for a transformed one the p values of a pair of columns:
-    // h m < n/2, so at most 2n values.
+    // temporary), for a transformed one the p values of each pair of columns
+    // in a block (at most 8 p < n/4, as m >= p > 47): h m < n/2, so at most 2n values.
     const RoomClaim room(2 * *bytes);
     if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
     auto legs = plan_forward<T>(m);
@@ -334,7 +348,8 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         auto planned = plan_forward<T>(p);
         if (!planned) return std::unexpected(std::move(planned.error()));
         columns = std::move(*planned);
-        const auto work = checked_add(p, columns->scratch_length());
+        const auto block = checked_mul(p, pairs_in_block(m));
+        const auto work = block ? checked_add(*block, columns->scratch_length()) : std::nullopt;
         if (!work) return std::unexpected(EngineError::too_big(n));
         column_work = *work;
     }

@@ -70,9 +70,9 @@ std::vector<std::size_t> large_factor_lengths() {
     return lengths;
 }
 
-// A summed pass past this p costs over twice the transformed one in either
-// precision (bench_odd_real_routes: 127 x 1125 took 14.5 against 6.8 ns a
-// sample in double, 7.4 against 5.0 in single): a bound of the tests' own,
+// A summed pass past this p costs well over the transformed one in either
+// precision (bench_odd_real_routes: 127 x 1125 took 16.5 against 7.6 ns a
+// sample in double, 7.4 against 5.3 in single): a bound of the tests' own,
 // not the planner's constant.
 constexpr std::size_t largest_cheap_sum = 127;
 
@@ -123,8 +123,8 @@ TYPED_TEST(OddRealRoutes, RouteOfEachLength) {
         {131, Kind::whole, 0},
         {7 * 2999 * 3001, Kind::summed_split, 7},
         {11 * 13, Kind::summed_split, 11},
-        {47 * 53, Kind::summed_split, 47},
-        {53 * 59, single ? Kind::summed_split : Kind::transformed_split, 53},
+        {31 * 37, Kind::summed_split, 31},
+        {37 * 41, single ? Kind::summed_split : Kind::transformed_split, 37},
         {67 * 101, single ? Kind::summed_split : Kind::transformed_split, 67},
         {71 * 73, Kind::transformed_split, 71},
         {2999 * 3001, Kind::transformed_split, 2999},
