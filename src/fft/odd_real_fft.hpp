@@ -40,7 +40,7 @@ inline constexpr std::size_t largest_direct_real_prime = sizeof(T) < sizeof(doub
 // 15.8 / 9.8; 101: 12.9 / 6.5, 19.7 / 10.0; in single 67: 4.4 / 5.2, 5.6 /
 // 6.0; 71: 4.3 / 5.5, 8.2 / 6.6; 89: 5.3 / 4.2, 8.9 / 5.6; 101: 5.8 / 4.7,
 // 11.3 / 5.8. Beyond, the sums grow with p: at 1009, 123 / 7.2 in double and
-// 66 / 4.5 in single; at 10007, 98 and 156 times the transformed pass. The
+// 66 / 4.5 in single; at 10007, 98 (double) and 156 (single) times. The
 // complex transform of all n samples took 1.04 to 2.9 times the transformed
 // split's time at every p from 11 to 10^4, in either precision.
 template <class T>
