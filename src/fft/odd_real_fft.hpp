@@ -34,17 +34,19 @@ inline constexpr std::size_t largest_direct_real_prime = sizeof(T) < sizeof(doub
 // The largest factor p of a split whose first pass sums each column's p terms
 // directly, about p/2 products a sample, rather than running the complex DFT
 // of p over two columns at a time, O(log p) a sample. Measured in ns a sample,
-// summed / transformed, for n = p m with m of 3, 5 and 7 about 2^17 / p, then
-// 2^20 / p (bench_odd_real_routes): in double 31: 5.5 / 7.0, 11.6 / 10.7;
-// 37: 7.5 / 7.1, 11.2 / 10.1; 47: 7.5 / 8.7, 12.8 / 11.1; 61: 9.7 / 6.8,
-// 15.8 / 9.8; 101: 12.9 / 6.5, 19.7 / 10.0; in single 67: 4.4 / 5.2, 5.6 /
-// 6.0; 71: 4.3 / 5.5, 8.2 / 6.6; 89: 5.3 / 4.2, 8.9 / 5.6; 101: 5.8 / 4.7,
-// 11.3 / 5.8. Beyond, the sums grow with p: at 1009, 123 / 7.2 in double and
-// 66 / 4.5 in single; at 10007, 98 (double) and 156 (single) times. The
-// complex transform of all n samples took 1.04 to 2.9 times the transformed
-// split's time at every p from 11 to 10^4, in either precision.
+// summed / transformed, for n = p m with m of 3, 5 and 7 about 2^11 / p,
+// 2^14 / p, 2^17 / p and 2^20 / p (bench_odd_real_routes): in double 47: 6.3
+// / 9.4, 6.9 / 9.6, 7.5 / 8.7, 12.8 / 11.1; 53: 7.8 / 7.7, 7.3 / 7.4, 7.5 /
+// 6.5, 13.1 / 9.8; 61: 10.7 / 7.8, 7.6 / 7.2, 9.7 / 6.8, 15.8 / 9.8 (from 37
+// to 47 the transformed pass gains up to 16% at 2^20 but loses up to 33% at
+// 2^11 and 2^14); in single 67: 5.2 / 5.1, 5.7 / 7.2, 4.4 / 5.2, 5.6 / 6.0;
+// 71: 5.4 / 5.0, 6.1 / 7.7, 4.3 / 5.5, 8.2 / 6.6; 89: 7.6 / 5.8, 7.2 / 5.8,
+// 5.3 / 4.2, 8.9 / 5.6. Beyond, the sums grow with p: at 1009 and 2^17, 123 /
+// 7.2 in double and 66 / 4.5 in single; at 10007, 98 (double) and 156
+// (single) times. The complex transform of all n samples took 1.04 to 2.9
+// times the transformed split's time at every p from 11 to 10^4.
 template <class T>
-inline constexpr std::size_t largest_summed_radix = sizeof(T) < sizeof(double) ? 67 : 31;
+inline constexpr std::size_t largest_summed_radix = sizeof(T) < sizeof(double) ? 67 : 47;
 
 // How the transform of n runs: its prime pairs summed directly (`direct`), the
 // complex transform of its samples (`whole`), or a split of n = p m whose
