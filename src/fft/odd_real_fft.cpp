@@ -162,6 +162,58 @@ VELTA_FFT_INLINE void real_pass(const typename OddRealFft<T>::Split& split, cons
     for (; i < radix.m; ++i) first_pass_at<T>(radix, x, real_leg, legs, i);
 }
 
+// Pairs of columns a block of the transformed first pass takes at once, at
+// most half of the m columns: rows of 16 samples read whole, where pairs one
+// by one read p cache lines (and as many pages) for 2 samples of each (DCT-II
+// of 2999 x 3001: 53.4 -> 38.9 ns a sample in double, 33.4 -> 22.7 in single;
+// 1009 x 1013: 34.8 -> 21.8 and 17.8 -> 10.9; 4 pairs gained less, 16 no more).
+std::size_t pairs_in_block(std::size_t m) {
+    return std::min<std::size_t>(8, (m + 1) / 2);
+}
+
+// The first pass by the complex DFT of p: columns i and i+1 as the real and
+// imaginary parts of one sequence, whose DFT Z holds both columns' sums,
+// (Z[r] + conj Z[p-r]) / 2 and (Z[r] - conj Z[p-r]) / 2i; an odd last column
+// with zeros. A block of pairs at a time, so that each row of x is read in
+// runs and each leg written in runs. `work` holds pairs_in_block(m) p values
+// and the transform's scratch.
+template <class T>
+void transformed_pass(const typename OddRealFft<T>::Split& split, const T* x, T* real_leg, Complex<T>* legs,
+                      Complex<T>* work) {
+    const std::size_t p = split.p;
+    const std::size_t m = split.m;
+    const std::size_t h = (p - 1) / 2;
+    const std::size_t block = pairs_in_block(m);
+    Complex<T>* column_scratch = work + block * p;
+    for (std::size_t first = 0; first < m; first += 2 * block) {
+        const std::size_t count = std::min(2 * block, m - first);
+        const std::size_t pairs = (count + 1) / 2;
+        for (std::size_t j = 0; j < p; ++j) {
+            const T* row = x + first + m * j;
+            for (std::size_t c = 0; c + 1 < count; c += 2) work[c / 2 * p + j] = {row[c], row[c + 1]};
+            if (count % 2 == 1) work[count / 2 * p + j] = {row[count - 1], T(0)};
+        }
+        for (std::size_t pair = 0; pair < pairs; ++pair) split.columns->run(work + pair * p, column_scratch);
+        for (std::size_t c = 0; c < count; ++c) {
+            const Complex<T> sum = work[c / 2 * p];
+            real_leg[first + c] = c % 2 == 0 ? sum.re : sum.im;
+        }
+        for (std::size_t r = 1; r <= h; ++r) {
+            const std::size_t at = (r - 1) * m + first;
+            for (std::size_t c = 0; c < count; c += 2) {
+                const Complex<T>* z = work + c / 2 * p;
+                const Complex<T> a = z[r];
+                const Complex<T> b = z[p - r].conj();
+                const Complex<T> difference = a - b;
+                legs[at + c] = (a + b) * T(0.5) * Complex<T>{split.twiddle_re[at + c], split.twiddle_im[at + c]};
+                if (c + 1 < count)
+                    legs[at + c + 1] = Complex<T>{difference.im * T(0.5), -difference.re * T(0.5)} *
+                                       Complex<T>{split.twiddle_re[at + c + 1], split.twiddle_im[at + c + 1]};
+            }
+        }
+    }
+}
+
 // cos and sin of 2 pi jr/p at [(j-1) row + r-1] for j, r = 1 ... (p-1)/2, the
 // rest of each row 0: the products jr mod p index one table of the p-th roots.
 template <class T>
@@ -210,15 +262,18 @@ bool leg_zero_shares_legs(std::size_t m) {
     return m > largest_direct_real_prime<T> && planned_by_rader(m);
 }
 
-// The factor split off a composite n: the largest factor up to
-// largest_held_radix, whose constants stay in registers, else the least one
-// (255 as 5 x 51: 1.23 -> 1.15 us in double and 1.27 -> 1.06 us in single
-// against 17 x 15; 4095: 13.0 -> 12.5 us).
-std::size_t split_factor(const FactorList& factors) {
-    std::size_t p = factors.front();
-    for (std::size_t factor : factors)
-        if (factor <= largest_held_radix) p = factor;
-    return p;
+// The claims of a split's inner transforms planned after the legs': leg 0's
+// and, for a transformed first pass, the complex DFT of p.
+template <class T>
+struct LaterParts {
+    std::size_t rest;
+    std::size_t columns;
+};
+
+template <class T>
+LaterParts<T> later_parts(std::size_t p, std::size_t m, OddRealRoute::Kind kind) {
+    return {leg_zero_shares_legs<T>(m) ? 0 : OddRealFft<T>::claimed_bytes(m),
+            kind == OddRealRoute::Kind::transformed_split ? fft::claimed_bytes<T>(p, p) : 0};
 }
 
 }  // namespace
@@ -227,12 +282,14 @@ template <class T>
 std::size_t OddRealFft<T>::claimed_bytes(std::size_t n) {
     const auto bytes = checked_mul(n, sizeof(Complex<T>));
     if (!bytes || !checked_mul(*bytes, 2)) return unformable_bytes;
-    const auto factors = prime_factors(n);
-    if (factors.size() == 1 && n <= largest_direct_real_prime<T>) return 0;
-    if (factors.size() <= 1) return saturating_add(claim_cost(*bytes), fft::claimed_bytes<T>(n, n / 2 + 1));
-    const std::size_t m = n / split_factor(factors);
-    const std::size_t rest_bytes = leg_zero_shares_legs<T>(m) ? 0 : claimed_bytes(m);
-    return saturating_add(claim_cost(saturating_add(2 * *bytes, rest_bytes)), fft::claimed_bytes<T>(m, m));
+    const OddRealRoute route = odd_real_route<T>(n);
+    if (route.kind == OddRealRoute::Kind::direct) return 0;
+    if (route.kind == OddRealRoute::Kind::whole)
+        return saturating_add(claim_cost(*bytes), fft::claimed_bytes<T>(n, n / 2 + 1));
+    const std::size_t m = n / route.p;
+    const LaterParts<T> later = later_parts<T>(route.p, m, route.kind);
+    const std::size_t own = saturating_add(2 * *bytes, saturating_add(later.rest, later.columns));
+    return saturating_add(claim_cost(own), fft::claimed_bytes<T>(m, m));
 }
 
 template <class T>
@@ -248,15 +305,40 @@ OddRealFft<T>::OddRealFft(std::size_t n, TransformPointer<T> owned, const Forwar
       wide_(wide) {}
 
 template <class T>
+OddRealRoute odd_real_route(std::size_t n) {
+    using Kind = OddRealRoute::Kind;
+    const auto factors = prime_factors(n);
+    if (factors.size() == 1 && n <= largest_direct_real_prime<T>) return {Kind::direct};
+    if (factors.size() <= 1) return {Kind::whole};
+    // The largest factor up to largest_held_radix, whose constants stay in
+    // registers, else the least one (255 as 5 x 51: 1.23 -> 1.15 us in double
+    // and 1.27 -> 1.06 us in single against 17 x 15; 4095: 13.0 -> 12.5 us).
+    std::size_t p = factors.front();
+    for (std::size_t factor : factors)
+        if (factor <= largest_held_radix) p = factor;
+    return {p <= largest_summed_radix<T> ? Kind::summed_split : Kind::transformed_split, p};
+}
+
+template <class T>
 std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::create(std::size_t n, bool wide) try {
     // Samples and scratch of this length could never be had: fail before factoring n.
     const auto bytes = checked_mul(n, sizeof(Complex<T>));
     if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
-    const auto factors = prime_factors(n);
+    return create(n, odd_real_route<T>(n), wide);
+} catch (const std::bad_alloc&) {
+    return std::unexpected(EngineError::allocation(sizeof(Complex<T>) * n));
+}
+
+template <class T>
+std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::create(std::size_t n,
+                                                                                      OddRealRoute route,
+                                                                                      bool wide) try {
+    const auto bytes = checked_mul(n, sizeof(Complex<T>));
+    if (!bytes || !checked_mul(*bytes, 2)) return std::unexpected(EngineError::too_big(n));
     // The direct sums' tables take a few KiB and claim nothing; the other
     // routes claim their own parts before they plan their inner transforms
     // (see room.hpp).
-    if (factors.size() == 1 && n <= largest_direct_real_prime<T>) {
+    if (route.kind == OddRealRoute::Kind::direct) {
         const std::size_t h = (n - 1) / 2;
         constexpr std::size_t width = 2 * wide_lanes<T>;
         auto direct = std::make_unique<Direct>(Direct{(h + width - 1) / width * width, {}, {}});
@@ -264,7 +346,7 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         if (!filled) return std::unexpected(filled.error());
         return std::make_unique<const OddRealFft>(n, nullptr, nullptr, nullptr, std::move(direct), 0, wide);
     }
-    if (factors.size() <= 1) {
+    if (route.kind == OddRealRoute::Kind::whole) {
         // The samples as complex values, the scratch's own part.
         const RoomClaim room(*bytes);
         if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
@@ -274,33 +356,49 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
         const ForwardTransform<T>& transform = **whole;
         return of_whole(n, std::move(*whole), transform, wide);
     }
-    const std::size_t p = split_factor(factors);
+    const bool summed = route.kind == OddRealRoute::Kind::summed_split;
+    const std::size_t p = route.p;
     const std::size_t m = n / p;
     const std::size_t h = (p - 1) / 2;
     // The roots up to h (m - 1) (a temporary), the twiddles (h m complex
     // values, as their real and imaginary parts), the scratch's own legs, leg
-    // 0 and its bins (h m + m + 1), the cosines and sines (h^2 complex values)
-    // and the roots of p they are made from (a temporary): h m < n/2, so at
-    // most 2n values.
-    // Leg 0's transform is planned after the legs': its claims are claimed
-    // here and passed on to it.
-    const bool shared = leg_zero_shares_legs<T>(m);
-    const std::size_t rest_bytes = shared ? 0 : claimed_bytes(m);
-    RoomClaim room(saturating_add(2 * *bytes, rest_bytes));
+    // 0 and its bins (h m + m + 1), and for a summed pass the cosines and
+    // sines (h^2 complex values) and the roots of p they are made from (a
+    // temporary), for a transformed one the p values of each pair of columns
+    // in a block (at most 8 p < n/4, as m >= p > 47): h m < n/2, so at most 2n values.
+    // The inner transforms planned after the legs' are claimed here too and
+    // passed on to each as it is planned.
+    const LaterParts<T> later = later_parts<T>(p, m, route.kind);
+    RoomClaim room(saturating_add(2 * *bytes, saturating_add(later.rest, later.columns)));
     if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
     auto legs = plan_forward<T>(m);
     if (!legs) return std::unexpected(std::move(legs.error()));
-    room.pass_on(rest_bytes);
-    auto rest = shared ? of_whole(m, nullptr, **legs, wide) : create(m, wide);
+    room.pass_on(later.rest);
+    auto rest = leg_zero_shares_legs<T>(m) ? of_whole(m, nullptr, **legs, wide) : create(m, wide);
     if (!rest) return std::unexpected(std::move(rest.error()));
+    TransformPointer<T> columns;
+    std::size_t column_work = 0;
+    if (!summed) {
+        room.pass_on(later.columns);
+        auto planned = plan_forward<T>(p);
+        if (!planned) return std::unexpected(std::move(planned.error()));
+        columns = std::move(*planned);
+        const auto block = checked_mul(p, pairs_in_block(m));
+        const auto work = block ? checked_add(*block, columns->scratch_length()) : std::nullopt;
+        if (!work) return std::unexpected(EngineError::too_big(n));
+        column_work = *work;
+    }
     // Legs 1 ... h, leg 0 (m real values) and its (m+1)/2 bins, then the inner scratch.
-    const std::size_t inner = std::max((*legs)->scratch_length(), (*rest)->scratch_length());
+    const std::size_t inner = std::max({(*legs)->scratch_length(), (*rest)->scratch_length(), column_work});
     const auto scratch = checked_add(h * m + m + 1, inner);
     if (!scratch) return std::unexpected(EngineError::too_big(n));
 
-    auto split = std::make_unique<Split>(Split{p, m, std::move(*legs), std::move(*rest), {}, {}, {}, {}});
-    const auto filled = fill_cosines_and_sines<T>(p, h, split->cosines, split->sines);
-    if (!filled) return std::unexpected(filled.error());
+    auto split =
+        std::make_unique<Split>(Split{p, m, std::move(*legs), std::move(*rest), std::move(columns), {}, {}, {}, {}});
+    if (summed) {
+        const auto filled = fill_cosines_and_sines<T>(p, h, split->cosines, split->sines);
+        if (!filled) return std::unexpected(filled.error());
+    }
     // Every twiddle is e^(-2 pi i q/n) with q = r i <= h (m - 1).
     auto roots = allocate_table<Complex<T>>(h * (m - 1) + 1);
     if (!roots) return std::unexpected(std::move(roots.error()));
@@ -391,15 +489,19 @@ void OddRealFft<T>::run_split(const T* input, Complex<T>* output, Complex<T>* sc
     T* real_leg = reinterpret_cast<T*>(legs + h * m);
     Complex<T>* leg_bins = legs + h * m + (m + 1) / 2;
     Complex<T>* work = leg_bins + (m + 1) / 2;
-    run_copy(wide_, [&](auto wide_copy) {
-        using Vector = typename Lanes<T, decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>>::Vector;
-        switch (p) {
-            case 3: real_pass<Vector, 3>(split, input, real_leg, legs); break;
-            case 5: real_pass<Vector, 5>(split, input, real_leg, legs); break;
-            case 7: real_pass<Vector, 7>(split, input, real_leg, legs); break;
-            default: real_pass<Vector, 0>(split, input, real_leg, legs);
-        }
-    });
+    if (split.columns) {
+        transformed_pass(split, input, real_leg, legs, work);
+    } else {
+        run_copy(wide_, [&](auto wide_copy) {
+            using Vector = typename Lanes<T, decltype(wide_copy)::value ? wide_lanes<T> : narrow_lanes<T>>::Vector;
+            switch (p) {
+                case 3: real_pass<Vector, 3>(split, input, real_leg, legs); break;
+                case 5: real_pass<Vector, 5>(split, input, real_leg, legs); break;
+                case 7: real_pass<Vector, 7>(split, input, real_leg, legs); break;
+                default: real_pass<Vector, 0>(split, input, real_leg, legs);
+            }
+        });
+    }
     for (std::size_t r = 1; r <= h; ++r) split.legs->run(legs + (r - 1) * m, work);
     split.rest->run(real_leg, leg_bins, work);
     // Bin r + p k is bin k of leg r; for r > h, the conjugate of bin m-1-k of leg p-r.
@@ -412,6 +514,8 @@ void OddRealFft<T>::run_split(const T* input, Complex<T>* output, Complex<T>* sc
     }
 }
 
+template OddRealRoute odd_real_route<float>(std::size_t);
+template OddRealRoute odd_real_route<double>(std::size_t);
 template class OddRealFft<float>;
 template class OddRealFft<double>;
 

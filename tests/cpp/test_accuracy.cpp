@@ -36,12 +36,14 @@ const std::vector<KindLengths>& swept_kinds() {
         // radix 9 (405, 3^12), 3 (33, 3*7^6), 5 (1000, 5^8), 7 (56, 7^7), 11 (319, 11^5), 13 (52,
         // 13^5); radix 5 over mixed radix 2 (5*34); odd to the FFT (41, 17*19*23*29); many twos to
         // the FFT (1184, 2^5*32749); mixed radix 2 (34, the longest kept chain 2*31), FFT for a
-        // longer chain (2*34, 992, 16*67, 16*127, 2*1021, 2*1031, 2*65537, 16*4099, 16*65537).
+        // longer chain (2*34, 992, 16*67, 16*127, 2*1021, 2*1031, 2*65537, 16*4099, 16*65537); odd
+        // to the FFT whose split runs the DFT of its factor over the columns (101*103).
         {TransformType::Dct2, "DCT-II", {1,      17,     512,    1024,   1048576, 54,      192,    198,
                                          6114,   6186,   60000,  393222, 405,     531441,  33,     352947,
                                          1000,   390625, 56,     823543, 319,     161051,  52,     371293,
                                          170,    41,     215441, 1184,   1047968, 34,      62,     68,
-                                         992,    1072,   2032,   2042,   2062,    131074,  65584,  1048592}},
+                                         992,    1072,   2032,   2042,   2062,    131074,  65584,  1048592,
+                                         10403}},
         // FFT (1, 1000, 2*65537, 2^20-1); kernels 7, 16; radix 3 (18); split radix
         // over DCT-II halves and quarters (1024, 2^20).
         {TransformType::Dst2, "DST-II", {1, 7, 16, 18, 1000, 1024, 131074, 1048575, 1048576}},
@@ -56,28 +58,31 @@ const std::vector<KindLengths>& swept_kinds() {
         // kernels or, before them, composites (2, 16, 27, 32); radix 9 (36, 3^12), 7 (21, 7^7), 5 (15,
         // 5^8), 11 (33, 11^5), 13 (39, 13^5), 17 (34, 17^4), 19 (38, 19^4), 3 (48, 3*2^18), nested (945);
         // odd to the real FFT (31, 23*29*31*37, 2^20-3); radix 2 (64, 1024, 2^20); the complex FFT of
-        // even lengths (92, 1024*1021); mixed radix 2 (46, 2*1021, 2*524287).
+        // even lengths (92, 1024*1021); mixed radix 2 (46, 2*1021, 2*524287); the real FFT's split by
+        // the DFT of its factor (101*103).
         {TransformType::Dct4, "DCT-IV", {2,      16,     27,     32,      36,     531441, 21,    823543,
                                          15,     390625, 33,     161051,  39,     371293, 34,    83521,
                                          38,     130321, 48,     786432,  945,    31,     765049, 1048573,
-                                         64,     1024,   1048576, 92,     1045504, 46,    2042,  1048574}},
-        // around the DCT-IV of the same length: kernel or composite (2), FFT (31, 2^20-3), radix 5 over
-        // 17 (255), radix 2 (64, 2^20).
-        {TransformType::Dst4, "DST-IV", {2, 31, 255, 64, 1048576, 1048573}},
+                                         64,     1024,   1048576, 92,     1045504, 46,    2042,  1048574,
+                                         10403}},
+        // around the DCT-IV of the same length: kernel or composite (2), FFT (31, 2^20-3, 101*103), radix
+        // 5 over 17 (255), radix 2 (64, 2^20).
+        {TransformType::Dst4, "DST-IV", {2, 31, 255, 64, 1048576, 1048573, 10403}},
         // kernels 2, 9, 17; FFT for even lengths (10, 1000, 2^20); split radix for the other odd
         // ones (11, 33 over the kernel 17, 255, 4097 and 2^20+1 down a chain of split radixes, 2^20-1).
         {TransformType::Dct1, "DCT-I", {2, 9, 17, 10, 1000, 1048576, 11, 33, 255, 4097, 1048577, 1048575}},
         // One FFT-based executor for every length of the DST-I and the types V, VI and VIII;
-        // the halving kinds also at N = 1, which is exact.
+        // the halving kinds also at N = 1, which is exact. An odd FFT of 101*103 (DCT-V 5202, DST-V
+        // and DST-VI 5201) splits by the DFT of its factor.
         {TransformType::Dst1, "DST-I", {1, 2, 17, 1000, 131071, 1048576}},
-        {TransformType::Dct5, "DCT-V", {1, 2, 17, 1000, 1048576}},
-        {TransformType::Dst5, "DST-V", {2, 17, 1000, 1048576}},
+        {TransformType::Dct5, "DCT-V", {1, 2, 17, 1000, 1048576, 5202}},
+        {TransformType::Dst5, "DST-V", {2, 17, 1000, 1048576, 5201}},
         {TransformType::Dct6, "DCT-VI", {1, 2, 17, 1000, 1048576}},
-        {TransformType::Dst6, "DST-VI", {2, 17, 1000, 1048576}},
+        {TransformType::Dst6, "DST-VI", {2, 17, 1000, 1048576, 5201}},
         // kernels 2, 3, 4, 8; FFT (1, 5, 1000, 2^20).
         {TransformType::Dct7, "DCT-VII", {2, 3, 4, 8, 1, 5, 1000, 1048576}},
-        // kernels 2, 5, 8, 16; FFT (9, 17, 1000, 2^20).
-        {TransformType::Dst7, "DST-VII", {2, 5, 8, 16, 9, 17, 1000, 1048576}},
+        // kernels 2, 5, 8, 16; FFT (9, 17, 1000, 2^20, and 5201 of 101*103).
+        {TransformType::Dst7, "DST-VII", {2, 5, 8, 16, 9, 17, 1000, 1048576, 5201}},
         {TransformType::Dct8, "DCT-VIII", {2, 17, 1000, 1048576}},
         {TransformType::Dst8, "DST-VIII", {1, 2, 17, 1000, 1048576}},
     };

@@ -105,12 +105,13 @@ TYPED_TEST(FftCopies, PassesAgreeBitForBit) {
 }
 
 // Odd real transforms whose real pass runs at every width and with a scalar
-// tail, and small primes, whose bins run along vectors (17: two wide vectors
+// tail, small primes, whose bins run along vectors (17: two wide vectors
 // in double, one in single; 29, 31, 83 and 127 in single: a part of the last
-// one past the bins).
+// one past the bins), and splits whose first pass runs the DFT of its factor
+// over the columns (71 x 73 and 101 x 101, an odd last column).
 TYPED_TEST(FftCopies, OddRealTransformsAgreeBitForBit) {
     using T = TypeParam;
-    for (std::size_t n : {9, 15, 45, 255, 625, 4095, 3 * 4099, 3, 17, 29, 31, 83, 127}) {
+    for (std::size_t n : {9, 15, 45, 255, 625, 4095, 3 * 4099, 3, 17, 29, 31, 83, 127, 71 * 73, 101 * 101}) {
         auto wide = fft::OddRealFft<T>::create(n, true);
         auto baseline = fft::OddRealFft<T>::create(n, false);
         ASSERT_TRUE(wide && baseline) << n;
