@@ -264,14 +264,13 @@ bool leg_zero_shares_legs(std::size_t m) {
 
 // The claims of a split's inner transforms planned after the legs': leg 0's
 // and, for a transformed first pass, the complex DFT of p.
-template <class T>
 struct LaterParts {
     std::size_t rest;
     std::size_t columns;
 };
 
 template <class T>
-LaterParts<T> later_parts(std::size_t p, std::size_t m, OddRealRoute::Kind kind) {
+LaterParts later_parts(std::size_t p, std::size_t m, OddRealRoute::Kind kind) {
     return {leg_zero_shares_legs<T>(m) ? 0 : OddRealFft<T>::claimed_bytes(m),
             kind == OddRealRoute::Kind::transformed_split ? fft::claimed_bytes<T>(p, p) : 0};
 }
@@ -287,7 +286,7 @@ std::size_t OddRealFft<T>::claimed_bytes(std::size_t n) {
     if (route.kind == OddRealRoute::Kind::whole)
         return saturating_add(claim_cost(*bytes), fft::claimed_bytes<T>(n, n / 2 + 1));
     const std::size_t m = n / route.p;
-    const LaterParts<T> later = later_parts<T>(route.p, m, route.kind);
+    const LaterParts later = later_parts<T>(route.p, m, route.kind);
     const std::size_t own = saturating_add(2 * *bytes, saturating_add(later.rest, later.columns));
     return saturating_add(claim_cost(own), fft::claimed_bytes<T>(m, m));
 }
@@ -368,7 +367,7 @@ std::expected<std::unique_ptr<const OddRealFft<T>>, EngineError> OddRealFft<T>::
     // in a block (at most 8 p < n/4, as m >= p > 47): h m < n/2, so at most 2n values.
     // The inner transforms planned after the legs' are claimed here too and
     // passed on to each as it is planned.
-    const LaterParts<T> later = later_parts<T>(p, m, route.kind);
+    const LaterParts later = later_parts<T>(p, m, route.kind);
     RoomClaim room(saturating_add(2 * *bytes, saturating_add(later.rest, later.columns)));
     if (!room.granted()) return std::unexpected(EngineError::no_room<T>(room.asked()));
     auto legs = plan_forward<T>(m);
