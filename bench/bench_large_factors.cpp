@@ -70,20 +70,10 @@ constexpr Neighbour kNeighbours[] = {
     {"dct5", 4500003, "neighbour of 4500000"},
 };
 
-template <class T>
-velta::ExecutorHandle<T> plan(TransformType kind, std::size_t n) {
-    auto planned = velta::plan_transform<T>(kind, n, velta::Scaling::None);
-    if (!planned) {
-        std::printf("plan of N = %zu failed: %s\n", n, planned.error().message().c_str());
-        std::exit(1);
-    }
-    return *planned;
-}
-
 // ns per sample of one call of the kind at N.
 template <class T>
 double ns_per_sample(TransformType kind, std::size_t n) {
-    const auto executor = plan<T>(kind, n);
+    const auto executor = bench::unscaled_plan<T>(kind, n);
     std::vector<T> source(n);
     std::vector<T> destination(n);
     std::vector<T> scratch(executor->scratch_length());

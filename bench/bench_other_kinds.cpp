@@ -19,16 +19,6 @@ using velta::TransformType;
 constexpr std::size_t kLengths[] = {8,    16,   32,   64,    128,   256,   512, 1024, 2048, 4096, 8192,
                                     16384, 32768, 65536, 100, 255, 509, 1000, 4095};
 
-template <class T>
-velta::ExecutorHandle<T> plan(TransformType kind, std::size_t n) {
-    auto planned = velta::plan_transform<T>(kind, n, velta::Scaling::None);
-    if (!planned) {
-        std::printf("plan of N = %zu failed: %s\n", n, planned.error().message().c_str());
-        std::exit(1);
-    }
-    return *planned;
-}
-
 // ns per block of one executor over one block, out of place with caller scratch.
 template <class T>
 double time_executor(const velta::DctExecutor<T>& executor) {
@@ -53,10 +43,10 @@ void beside_dct2(std::span<const std::size_t> lengths) {
     std::printf("| N | DCT-II | DCT-V | DST-V | DCT-VI | DST-VI | DCT-VII | DST-VII | DCT-VIII | DST-VIII |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (std::size_t n : lengths) {
-        const double dct2 = time_executor<T>(*plan<T>(TransformType::Dct2, n));
+        const double dct2 = time_executor<T>(*bench::unscaled_plan<T>(TransformType::Dct2, n));
         std::printf("| %zu | %.1f |", n, dct2);
         for (TransformType kind : kTypes5To8) {
-            const double ns = time_executor<T>(*plan<T>(kind, n));
+            const double ns = time_executor<T>(*bench::unscaled_plan<T>(kind, n));
             std::printf(" %.1f (%.2f) |", ns, ns / dct2);
         }
         std::printf("\n");

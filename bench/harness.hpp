@@ -130,6 +130,17 @@ inline const NamedKind& kind_named(const char* name) {
     std::exit(1);
 }
 
+// plan_transform(kind, n) unscaled; a plan that fails ends the program with its error.
+template <class T>
+velta::ExecutorHandle<T> unscaled_plan(velta::TransformType kind, std::size_t n) {
+    auto planned = velta::plan_transform<T>(kind, n, velta::Scaling::None);
+    if (!planned) {
+        std::printf("plan of N = %zu failed: %s\n", n, planned.error().message().c_str());
+        std::exit(1);
+    }
+    return *planned;
+}
+
 template <class T>
 void fill_random(std::span<T> data) {
     std::mt19937 engine(1);
