@@ -22,7 +22,7 @@
 // it for itself. So the first claim that precedes any building asks for the
 // whole plan's peak, and a length that cannot have it fails at once; every
 // later claim asks for no more, less what has been built and is held.
-// Nothing guesses the machine's memory: the claims ask 1.0 to 1.6 times what
+// Nothing guesses the machine's memory: the claims ask 1.0 to 2.6 times what
 // a plan needs (bench/plan_memory), and a machine that has that plans it.
 #pragma once
 
